@@ -1,5 +1,6 @@
 // Costs of the per-tick path. Run: build/test/bench/life_bench
 #include "board.h"
+#include "painter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,37 @@ void Generation(benchmark::State& state) {
     }
 }
 BENCHMARK(Generation);
+
+// Every disc of the board drawn into a picture of the window's size...
+void DrawAllDiscs(benchmark::State& state) {
+    QImage picture(677, 545, QImage::Format_RGB32);
+    picture.fill(qRgb(166, 202, 240));
+    BoardCanvas canvas(&picture);
+    BindCanvas(&canvas);
+    RandomBoard();
+    DrawBoardFrame();
+    for (auto _ : state) {
+        for (int c = 0; c < BoardCols; ++c) {
+            for (int r = 0; r < BoardRows; ++r) {
+                DrawCell(c, r, Board[c][r]);
+            }
+        }
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    BindCanvas(nullptr);
+}
+BENCHMARK(DrawAllDiscs);
+
+// ... against the floor: one copy of that whole picture.
+void CopyPicture(benchmark::State& state) {
+    QImage picture(677, 545, QImage::Format_RGB32);
+    picture.fill(qRgb(166, 202, 240));
+    for (auto _ : state) {
+        QImage copy = picture.copy();
+        benchmark::DoNotOptimize(copy.constBits());
+    }
+}
+BENCHMARK(CopyPicture);
 
 } // namespace
 

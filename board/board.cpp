@@ -24,7 +24,9 @@ void ClearBoard() {
     ClearCopy();
 }
 
-bool IsAlive(int c, int r) { return Board[c][r] == Live; }
+bool IsAlive(int c, int r) {
+    return Board[c][r] == Live;
+}
 
 Cell ToggleCell(int c, int r) {
     Board[c][r] = Board[c][r] != Dead ? Dead : Live;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 #include <memory>
+#include <type_traits>
 
 constexpr int BoardCols = 32;
 constexpr int BoardRows = 25;
@@ -23,22 +23,23 @@ extern Cell BoardCopy[BoardCols][BoardRows];
 class CellSink {
   public:
     template <typename Function>
-        requires std::is_function_v<Function> && std::is_invocable_v<Function*, int, int, Cell>
-    CellSink(Function* function) noexcept // NOLINT(google-explicit-constructor)
+    requires std::is_function_v<Function> && std::is_invocable_v<Function*, int, int, Cell>
+    CellSink(Function* function)
+    noexcept // NOLINT(google-explicit-constructor)
         : target_{.function = reinterpret_cast<void (*)()>(function)},
           call_([](Target target, int c, int r, Cell state) {
               reinterpret_cast<Function*>(target.function)(c, r, state);
           }) {}
 
     template <typename Callable>
-        requires(!std::is_function_v<std::remove_reference_t<Callable>>) &&
-                (!std::is_same_v<std::remove_cvref_t<Callable>, CellSink>) &&
-                std::is_invocable_v<Callable&, int, int, Cell>
-    CellSink(Callable&& callable) noexcept // NOLINT(google-explicit-constructor)
+    requires(!std::is_function_v<std::remove_reference_t<Callable>>) &&
+        (!std::is_same_v<std::remove_cvref_t<Callable>, CellSink>)&&std::is_invocable_v<
+            Callable&, int, int,
+            Cell> CellSink(Callable&& callable) noexcept // NOLINT(google-explicit-constructor)
         : target_{.object = const_cast<void*>(static_cast<const void*>(std::addressof(callable)))},
-          call_([](Target target, int c, int r, Cell state) {
-              (*static_cast<std::remove_reference_t<Callable>*>(target.object))(c, r, state);
-          }) {}
+    call_([](Target target, int c, int r, Cell state) {
+        (*static_cast<std::remove_reference_t<Callable>*>(target.object))(c, r, state);
+    }) {}
 
     void operator()(int c, int r, Cell state) const { call_(target_, c, r, state); }
 

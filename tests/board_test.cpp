@@ -116,8 +116,8 @@ class BoardTest : public QObject {
     void neighboursWrapAround() {
         QFETCH(int, c);
         QFETCH(int, r);
-        const Cells expected = Shifted(
-            {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}, c, r);
+        const Cells expected =
+            Shifted({{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}, c, r);
         for (int x = 0; x < BoardCols; ++x) {
             for (int y = 0; y < BoardRows; ++y) {
                 BoardCopy[x][y] = Live;
@@ -127,8 +127,8 @@ class BoardTest : public QObject {
         }
     }
     void cornerNeighboursAreTheListedOnes() {
-        for (auto [x, y] : Cells{{1, 0}, {1, 1}, {1, 24}, {0, 1}, {0, 24}, {31, 1}, {31, 0},
-                                 {31, 24}}) {
+        for (auto [x, y] :
+             Cells{{1, 0}, {1, 1}, {1, 24}, {0, 1}, {0, 24}, {31, 1}, {31, 0}, {31, 24}}) {
             BoardCopy[x][y] = Live;
         }
         BoardCopy[0][0] = Live;
@@ -181,8 +181,8 @@ class BoardTest : public QObject {
     void reportsEveryCellInOrder_data() {
         QTest::addColumn<Cells>("start");
         QTest::newRow("empty") << Cells{};
-        QTest::newRow("blinker and block") << Cells{{4, 5}, {5, 5}, {6, 5}, {20, 20}, {20, 21},
-                                                    {21, 20}, {21, 21}};
+        QTest::newRow("blinker and block")
+            << Cells{{4, 5}, {5, 5}, {6, 5}, {20, 20}, {20, 21}, {21, 20}, {21, 21}};
     }
     void reportsEveryCellInOrder() {
         QFETCH(Cells, start);

@@ -1,0 +1,43 @@
+// Drawing of the board: the white field with its frame and grid, and one disc per cell, coloured
+// when live and white when dead. Draws on the canvas bound with BindCanvas; nothing when none is.
+#pragma once
+
+#include "BoardCanvas.h"
+#include "board.h"
+
+#include <QRgb>
+
+#include <array>
+
+// Window pixels: cell (c, r) is the square from (15 + 20c, 15 + 20r) to (35 + 20c, 35 + 20r).
+constexpr int BoardOrigin = 15;
+constexpr int CellSize = 20;
+constexpr int FieldRight = BoardOrigin + BoardCols * CellSize;  // 655, exclusive
+constexpr int FieldBottom = BoardOrigin + BoardRows * CellSize; // 515, exclusive
+
+constexpr QRgb White = qRgb(255, 255, 255);
+constexpr QRgb Black = qRgb(0, 0, 0);
+
+// The live-cell colours in the order of the colour menu; ColorIndex counts from 1 as it does.
+constexpr std::array<QRgb, 5> CellPalette{
+    qRgb(255, 0, 0),   // 1, red
+    qRgb(0, 0, 255),   // 2, blue
+    qRgb(255, 255, 0), // 3, yellow
+    qRgb(0, 128, 0),   // 4, green
+    qRgb(0, 0, 0),     // 5, black
+};
+constexpr int FirstColor = 1;
+constexpr int LastColor = 5;
+
+// The number of the live-cell colour, FirstColor..LastColor.
+extern int ColorIndex;
+
+void BindCanvas(BoardCanvas* canvas);
+
+void DrawBoardFrame();
+void DrawLiveCell(int c, int r);
+void DrawDeadCell(int c, int r);
+// Repaints every live cell in the current colour; dead cells are left as they are.
+void RecolorLiveCells();
+// The generation step's sink: DrawLiveCell for a live report, DrawDeadCell for a dead one.
+void DrawCell(int c, int r, Cell state);

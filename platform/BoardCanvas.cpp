@@ -1,0 +1,187 @@
+#include "BoardCanvas.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Copies n pixels in blocks of four, the last block overlapping the one before, so that a disc's
+// short rows take a few wide moves instead of a loop with a tail.
+void CopyRun(const QRgb* from, QRgb* to, int n) {
+    constexpr int Block = 4;
+    if (n < Block) {
+        std::copy(from, from + n, to);
+        return;
+    }
+    for (int k = 0; k < n - Block; k += Block) {
+        std::memcpy(to + k, from + k, sizeof(QRgb) * Block);
+    }
+    std::memcpy(to + n - Block, from + n - Block, sizeof(QRgb) * Block);
+}
+
+} // namespace
+
+BoardCanvas::BoardCanvas(QImage* image)
+    : image_(image), width_(image->width()), height_(image->height()),
+      stride_(image->bytesPerLine() / qsizetype(sizeof(QRgb))) {
+    Q_ASSERT(image_->format() == QImage::Format_RGB32);
+}
+
+void BoardCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (x2 <= x1 || y2 <= y1) {
+        return;
+    }
+    Fill(y1, x1, x2, Pen.Color);
+    for (int y = y1 + 1; y < y2 - 1; ++y) {
+        Plot(x1, y, Pen.Color);
+        Fill(y, x1 + 1, x2 - 1, Brush.Color);
+        Plot(x2 - 1, y, Pen.Color);
+    }
+    if (y2 - 1 > y1) {
+        Fill(y2 - 1, x1, x2, Pen.Color);
+    }
+    Touch(x1, y1, x2, y2);
+}
+
+void BoardCanvas::MoveTo(int x, int y) {
+    position_ = QPoint(x, y);
+}
+
+void BoardCanvas::LineTo(int x, int y) {
+    const QPoint from = position_, to(x, y);
+    position_ = to;
+    if (from == to) {
+        return;
+    }
+    // Bresenham, stopping one pixel short of the end.
+    const int dx = std::abs(to.x() - from.x()), sx = from.x() < to.x() ? 1 : -1;
+    const int dy = -std::abs(to.y() - from.y()), sy = from.y() < to.y() ? 1 : -1;
+    int error = dx + dy;
+    QPoint p = from, last = from;
+    while (p != to) {
+        Plot(p.x(), p.y(), Pen.Color);
+        last = p;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            p.rx() += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            p.ry() += sy;
+        }
+    }
+    Touch(std::min(from.x(), last.x()), std::min(from.y(), last.y()),
+          std::max(from.x(), last.x()) + 1, std::max(from.y(), last.y()) + 1);
+}
+
+void BoardCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    const int left = std::max(x1, 0), right = std::min(x2, width_);
+    const int top = std::max(y1, 0), bottom = std::min(y2, height_);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const int width = x2 - x1;
+    ShapeEllipse(width, y2 - y1);
+    const QRgb* const stamp = StampFor(Pen.Color, Brush.Color).pixels.data();
+    QRgb* const pixels = reinterpret_cast<QRgb*>(image_->bits());
+    for (int y = top; y < bottom; ++y) {
+        const Row row = rows_[y - y1];
+        const int from = std::max(x1 + row.from, left), to = std::min(x1 + row.to, right);
+        if (from < to) {
+            CopyRun(stamp + qsizetype(y - y1) * width + (from - x1), pixels + y * stride_ + from,
+                    to - from);
+        }
+    }
+    Touch(left, top, right, bottom);
+}
+
+QRect BoardCanvas::TakeTouched() {
+    const QRect touched = touched_.isEmpty() ? QRect() : touched_;
+    touched_ = Area{};
+    return touched;
+}
+
+// A pixel is inside when its centre is inside the ellipse that touches the box's outer edges:
+// ((2i + 1 - w) / w)^2 + ((2j + 1 - h) / h)^2 <= 1, in integers. So that thin ellipses still
+// reach all four sides, every row keeps at least its middle pixels and the middle rows span the
+// whole width; neither changes a round disc. The outline is every inside pixel with a neighbour
+// above, below, left or right outside.
+void BoardCanvas::ShapeEllipse(int width, int height) {
+    if (width == shapeWidth_ && height == shapeHeight_) {
+        return;
+    }
+    shapeWidth_ = width;
+    shapeHeight_ = height;
+    const std::int64_t w = width, h = height;
+    const auto outside = [w, h](std::int64_t i, std::int64_t j) {
+        const std::int64_t dx = 2 * i + 1 - w, dy = 2 * j + 1 - h;
+        return dx * dx * h * h + dy * dy * w * w > w * w * h * h;
+    };
+    rows_.resize(height);
+    for (int j = 0; j < height; ++j) {
+        const bool middle = j == (height - 1) / 2 || j == height / 2;
+        int margin = 0;
+        while (!middle && margin < (width - 1) / 2 && outside(margin, j)) {
+            ++margin;
+        }
+        rows_[j] = Row{margin, width - margin};
+    }
+    const auto inside = [this, height](int i, int j) {
+        return j >= 0 && j < height && i >= rows_[j].from && i < rows_[j].to;
+    };
+    outline_.assign(std::size_t(width) * height, false);
+    for (int j = 0; j < height; ++j) {
+        for (int i = rows_[j].from; i < rows_[j].to; ++i) {
+            outline_[std::size_t(j) * width + i] =
+                !inside(i - 1, j) || !inside(i + 1, j) || !inside(i, j - 1) || !inside(i, j + 1);
+        }
+    }
+    for (Stamp& stamp : stamps_) {
+        stamp.pixels.clear(); // painted for another size
+    }
+}
+
+// Of the two stamps, the one in these colours, else the older one repainted in them.
+const BoardCanvas::Stamp& BoardCanvas::StampFor(QRgb pen, QRgb brush) {
+    for (int k : {newerStamp_, 1 - newerStamp_}) {
+        const Stamp& stamp = stamps_[k];
+        if (!stamp.pixels.empty() && stamp.pen == pen && stamp.brush == brush) {
+            newerStamp_ = k;
+            return stamp;
+        }
+    }
+    newerStamp_ = 1 - newerStamp_;
+    Stamp& stamp = stamps_[newerStamp_];
+    stamp.pen = pen;
+    stamp.brush = brush;
+    stamp.pixels.resize(outline_.size());
+    for (std::size_t k = 0; k < outline_.size(); ++k) {
+        stamp.pixels[k] = outline_[k] ? pen : brush;
+    }
+    return stamp;
+}
+
+void BoardCanvas::Fill(int y, int x1, int x2, QRgb color) {
+    if (y < 0 || y >= height_) {
+        return;
+    }
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, width_);
+    if (x1 < x2) {
+        auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
+        std::fill(line + x1, line + x2, color);
+    }
+}
+
+void BoardCanvas::Plot(int x, int y, QRgb color) {
+    Fill(y, x, x + 1, color);
+}
+
+void BoardCanvas::Touch(int left, int top, int right, int bottom) {
+    touched_.left = std::min(touched_.left, std::max(left, 0));
+    touched_.top = std::min(touched_.top, std::max(top, 0));
+    touched_.right = std::max(touched_.right, std::min(right, width_));
+    touched_.bottom = std::max(touched_.bottom, std::min(bottom, height_));
+}

@@ -1,0 +1,199 @@
+// The board as the painter draws it, pixel by pixel, on a picture the size of the window's.
+#include "painter.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr QRgb Background = qRgb(166, 202, 240);
+
+bool OnGridLine(int x, int y) {
+    const bool column = (x - BoardOrigin) % CellSize == 0 || x == FieldRight - 1;
+    const bool row = (y - BoardOrigin) % CellSize == 0 || y == FieldBottom - 1;
+    return column || row;
+}
+
+QRect DiscBox(int c, int r) {
+    return QRect(BoardOrigin + CellSize * c + 1, BoardOrigin + CellSize * r + 1, 18, 18);
+}
+
+} // namespace
+
+class PainterTest : public QObject {
+    Q_OBJECT
+
+    QImage picture_{677, 545, QImage::Format_RGB32};
+    BoardCanvas canvas_{&picture_};
+
+    QImage FrameOnly() {
+        picture_.fill(Background);
+        DrawBoardFrame();
+        return picture_;
+    }
+
+  private slots:
+    void init() {
+        picture_.fill(Background);
+        ClearBoard();
+        ColorIndex = LastColor;
+        BindCanvas(&canvas_);
+        canvas_.TakeTouched();
+    }
+    void cleanup() { BindCanvas(nullptr); }
+
+    void frameAndGridLines() {
+        DrawBoardFrame();
+        for (int y = 0; y < picture_.height(); ++y) {
+            for (int x = 0; x < picture_.width(); ++x) {
+                const bool inField =
+                    x >= BoardOrigin && x < FieldRight && y >= BoardOrigin && y < FieldBottom;
+                const QRgb expected = !inField ? Background : OnGridLine(x, y) ? Black : White;
+                QVERIFY2(picture_.pixel(x, y) == expected,
+                         qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+            }
+        }
+        QCOMPARE(canvas_.TakeTouched(), QRect(15, 15, 640, 500));
+    }
+
+    // On the bare background a live disc fills its whole 18 x 18 box with a white rim around the
+    // colour, symmetric, and touches nothing outside the box.
+    void liveDiscFillsItsBoxWithARim_data() {
+        QTest::addColumn<int>("c");
+        QTest::addColumn<int>("r");
+        QTest::newRow("first cell") << 0 << 0;
+        QTest::newRow("last cell") << 31 << 24;
+        QTest::newRow("inside") << 12 << 7;
+    }
+    void liveDiscFillsItsBoxWithARim() {
+        QFETCH(int, c);
+        QFETCH(int, r);
+        ColorIndex = 1;
+        DrawLiveCell(c, r);
+        const QRect box = DiscBox(c, r);
+        QCOMPARE(canvas_.TakeTouched(), box);
+        const QImage disc = picture_.copy(box);
+        QVERIFY(disc == disc.mirrored(true, false));
+        QVERIFY(disc == disc.mirrored(false, true));
+        QCOMPARE(disc.pixel(0, 9), White); // the rim reaches each side of the box
+        QCOMPARE(disc.pixel(17, 8), White);
+        QCOMPARE(disc.pixel(8, 0), White);
+        QCOMPARE(disc.pixel(9, 17), White);
+        for (int y = 0; y < picture_.height(); ++y) {
+            for (int x = 0; x < picture_.width(); ++x) {
+                const QRgb pixel = picture_.pixel(x, y);
+                if (!box.contains(x, y)) {
+                    QCOMPARE(pixel, Background);
+                    continue;
+                }
+                QVERIFY(pixel == Background || pixel == White || pixel == CellPalette[0]);
+                if (pixel == CellPalette[0]) { // colour only inside the rim
+                    for (QPoint n :
+                         {QPoint(x - 1, y), QPoint(x + 1, y), QPoint(x, y - 1), QPoint(x, y + 1)}) {
+                        QVERIFY(picture_.pixel(n) != Background);
+                    }
+                }
+                if (pixel == White) { // the rim is the disc's edge
+                    bool edge = false;
+                    for (QPoint n :
+                         {QPoint(x - 1, y), QPoint(x + 1, y), QPoint(x, y - 1), QPoint(x, y + 1)}) {
+                        edge = edge || !box.contains(n) || picture_.pixel(n) == Background;
+                    }
+                    QVERIFY(edge);
+                }
+            }
+        }
+    }
+
+    // On the field, a disc keeps clear of the grid lines and the frame.
+    void liveDiscOnTheFieldLeavesTheLines() {
+        const QImage frame = FrameOnly();
+        DrawLiveCell(0, 0);
+        DrawLiveCell(31, 24);
+        for (int y = 0; y < picture_.height(); ++y) {
+            for (int x = 0; x < picture_.width(); ++x) {
+                if (!DiscBox(0, 0).contains(x, y) && !DiscBox(31, 24).contains(x, y)) {
+                    QCOMPARE(picture_.pixel(x, y), frame.pixel(x, y));
+                }
+            }
+        }
+        QCOMPARE(picture_.pixel(25, 25), Black);   // the start colour is black
+        QCOMPARE(picture_.pixel(645, 505), Black); // the last disc inside its frame
+        QCOMPARE(picture_.pixel(653, 505), White);
+        QCOMPARE(picture_.pixel(654, 505), Black);
+    }
+
+    void deadDiscErasesALiveOne() {
+        const QImage frame = FrameOnly();
+        DrawLiveCell(5, 6);
+        QVERIFY(picture_ != frame);
+        DrawDeadCell(5, 6);
+        QVERIFY(picture_ == frame);
+    }
+
+    void paletteColours_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QRgb>("color");
+        QTest::newRow("red") << 1 << qRgb(255, 0, 0);
+        QTest::newRow("blue") << 2 << qRgb(0, 0, 255);
+        QTest::newRow("yellow") << 3 << qRgb(255, 255, 0);
+        QTest::newRow("green") << 4 << qRgb(0, 128, 0);
+        QTest::newRow("black") << 5 << qRgb(0, 0, 0);
+    }
+    void paletteColours() {
+        QFETCH(int, index);
+        QFETCH(QRgb, color);
+        ColorIndex = index;
+        DrawLiveCell(3, 3);
+        QCOMPARE(picture_.pixel(DiscBox(3, 3).center()), color);
+    }
+
+    void recolorRepaintsExactlyTheLiveCells() {
+        for (auto [c, r] : {std::pair{0, 0}, {4, 9}, {31, 24}}) {
+            ToggleCell(c, r);
+        }
+        DrawBoardFrame();
+        ColorIndex = 2;
+        RecolorLiveCells(); // blue, as drawn at first
+        FrameOnly();
+        ColorIndex = 4;
+        for (auto [c, r] : {std::pair{0, 0}, {4, 9}, {31, 24}}) {
+            DrawLiveCell(c, r);
+        }
+        const QImage expected = picture_;
+        FrameOnly();
+        ColorIndex = 2;
+        RecolorLiveCells();
+        ColorIndex = 4;
+        canvas_.TakeTouched();
+        RecolorLiveCells();
+        QVERIFY(picture_ == expected);
+        QCOMPARE(canvas_.TakeTouched(), DiscBox(0, 0) | DiscBox(31, 24));
+    }
+
+    void recolorOnADeadBoardDrawsNothing() {
+        const QImage frame = FrameOnly();
+        canvas_.TakeTouched();
+        ColorIndex = 3;
+        RecolorLiveCells();
+        QVERIFY(picture_ == frame);
+        QCOMPARE(canvas_.TakeTouched(), QRect());
+    }
+
+    void drawCellDispatchesOnState() {
+        const QImage frame = FrameOnly();
+        DrawCell(8, 8, Live);
+        QCOMPARE(picture_.pixel(DiscBox(8, 8).center()), Black);
+        DrawCell(8, 8, Dead);
+        QVERIFY(picture_ == frame);
+    }
+
+    void unboundPainterDrawsNothing() {
+        BindCanvas(nullptr);
+        DrawBoardFrame();
+        DrawLiveCell(0, 0);
+        QCOMPARE(picture_.pixel(20, 20), Background);
+    }
+};
+
+QTEST_APPLESS_MAIN(PainterTest)
+#include "painter_test.moc"
