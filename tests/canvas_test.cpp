@@ -74,6 +74,9 @@ class CanvasTest : public QObject {
         QTest::newRow("thin ellipse is all outline")
             << Drawing([](BoardCanvas& canvas) { canvas.Ellipse(1, 1, 5, 3); })
             << QStringList{"......", ".PPPP.", ".PPPP.", "......", "......"} << QRect(1, 1, 4, 2);
+        QTest::newRow("ellipse whose rows fall off the left edge")
+            << Drawing([](BoardCanvas& canvas) { canvas.Ellipse(-5, 0, 1, 5); })
+            << QStringList{"......", "P.....", "P.....", "P.....", "......"} << QRect(0, 0, 1, 5);
         QTest::newRow("clipped at the picture's edges") << Drawing([](BoardCanvas& canvas) {
             canvas.Rectangle(-2, -2, 3, 3);
             canvas.Ellipse(4, 3, 10, 8);

@@ -1,0 +1,37 @@
+#include "Timer.h"
+
+Timer::Timer(QObject* parent) : QObject(parent) {
+    connect(&timer_, &QTimer::timeout, this, &Timer::OnTimer);
+    Restart();
+}
+
+bool Timer::SetEnabled(bool enabled) {
+    if (enabled == enabled_) {
+        return true;
+    }
+    enabled_ = enabled;
+    return Restart();
+}
+
+bool Timer::SetInterval(int milliseconds) {
+    if (milliseconds == interval_) {
+        return true;
+    }
+    interval_ = milliseconds;
+    return Restart();
+}
+
+bool Timer::Restart() {
+    timer_.stop();
+    if (!enabled_ || interval_ <= 0) {
+        return true;
+    }
+    if (!noTimersLeft_) {
+        timer_.start(interval_);
+    }
+    if (!timer_.isActive()) {
+        emit Failed(NoTimersText);
+        return false;
+    }
+    return true;
+}

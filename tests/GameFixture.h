@@ -1,0 +1,32 @@
+// A fresh game window and state for each test, with ticks delivered only while the timer runs,
+// as the real timer delivers them.
+#pragma once
+
+#include "ClientArea.h"
+#include "Unit1.h"
+#include "painter.h"
+
+#include <QLabel>
+
+struct GameFixture {
+    GameFixture() {
+        InitializeUnit1();
+        ClearBoard();
+        Generation = 0;
+        form = std::make_unique<TForm1>();
+    }
+
+    void Tick() {
+        if (form->Timer1->Ticking()) {
+            form->Timer1Timer();
+        }
+    }
+
+    // The disc colour of cell (c, r) in the window's picture.
+    QRgb Disc(int c, int r) const {
+        return form->Picture().pixel(BoardOrigin + CellSize * c + CellSize / 2,
+                                     BoardOrigin + CellSize * r + CellSize / 2);
+    }
+
+    std::unique_ptr<TForm1> form;
+};

@@ -1,0 +1,403 @@
+// The game as its handlers play it: commands, clicks and ticks, and the window around them.
+#include "GameFixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <optional>
+
+namespace {
+
+// Runs a script of "start", "pause", "continue", "points", "reset", "tick" or "click c r".
+void Play(GameFixture& game, const QStringList& script) {
+    TForm1& form = *game.form;
+    for (const QString& step : script) {
+        const QStringList words = step.split(' ');
+        const QString& command = words[0];
+        if (command == "start") {
+            form.N1Click();
+        } else if (command == "pause") {
+            form.N2Click();
+        } else if (command == "continue") {
+            form.N3Click();
+        } else if (command == "points") {
+            form.N4Click();
+        } else if (command == "reset") {
+            form.N5Click();
+        } else if (command == "tick") {
+            game.Tick();
+        } else if (command == "click") {
+            const int c = words[1].toInt(), r = words[2].toInt();
+            form.FormClick(QPoint(BoardOrigin + CellSize * c + 5, BoardOrigin + CellSize * r + 5));
+        } else {
+            QFAIL(qPrintable("no such step: " + step));
+        }
+    }
+}
+
+QStringList Repeat(const QString& step, int times) {
+    QStringList steps;
+    for (int i = 0; i < times; ++i) {
+        steps << step;
+    }
+    return steps;
+}
+
+const QStringList Blinker{"click 4 5", "click 5 5", "click 6 5"};
+
+} // namespace
+
+class GameTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // The game's state after a script: its flags, the timer, the counter and its label.
+    void stateAfterScript_data() {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("timerOn");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("generation");
+        QTest::addColumn<QString>("caption");
+
+        QTest::newRow("at start") << QStringList{} << false << false << true << 1000 << 0 << "";
+        QTest::newRow("ticks before the board is ready do nothing")
+            << QStringList{"tick", "start", "tick"} << false << false << true << 1000 << 0 << "";
+        QTest::newRow("set points prepares and stops the timer")
+            << QStringList{"points"} << true << false << false << 1000 << 0 << "";
+        QTest::newRow("start before set points must be chosen again")
+            << QStringList{"start", "points", "continue", "tick", "tick"} << true << false << true
+            << 1000 << 0 << "";
+        QTest::newRow("then start runs generation 1")
+            << QStringList{"start", "points", "continue", "tick", "start", "tick"} << true << true
+            << true << 500 << 1 << "1";
+        QTest::newRow("pause stops generations")
+            << (QStringList{"points", "start", "tick", "pause"} + Repeat("tick", 3)) << true << true
+            << false << 500 << 1 << "1";
+        QTest::newRow("continue counts on")
+            << QStringList{"points", "start", "tick", "pause", "continue", "tick"} << true << true
+            << true << 500 << 2 << "2";
+        QTest::newRow("reset empties the label and the count")
+            << QStringList{"points", "start", "tick", "tick", "reset"} << true << true << false
+            << 500 << 0 << "";
+        QTest::newRow("after reset continue alone resumes from 1")
+            << QStringList{"points", "start", "tick", "tick", "reset", "continue", "tick"} << true
+            << true << true << 500 << 1 << "1";
+        QTest::newRow("set points keeps the count")
+            << (QStringList{"points", "start"} + Repeat("tick", 7) + QStringList{"points"}) << true
+            << true << false << 500 << 7 << "";
+        QTest::newRow("and the next generation after set points shows 8")
+            << (QStringList{"points", "start"} + Repeat("tick", 7) +
+                QStringList{"points", "start", "tick"})
+            << true << true << true << 500 << 8 << "8";
+        QTest::newRow("reset before anything prepares")
+            << QStringList{"reset"} << true << false << false << 1000 << 0 << "";
+        QTest::newRow("clicks are no commands")
+            << (QStringList{"points"} + Blinker) << true << false << false << 1000 << 0 << "";
+    }
+    void stateAfterScript() {
+        QFETCH(QStringList, script);
+        QFETCH(bool, ready);
+        QFETCH(bool, started);
+        QFETCH(bool, timerOn);
+        QFETCH(int, interval);
+        QFETCH(int, generation);
+        QFETCH(QString, caption);
+        GameFixture game;
+        Play(game, script);
+        QCOMPARE(BoardReady, ready);
+        QCOMPARE(GameStarted, started);
+        QCOMPARE(game.form->Timer1->Enabled(), timerOn);
+        QCOMPARE(game.form->Timer1->Ticking(), timerOn);
+        QCOMPARE(game.form->Timer1->Interval(), interval);
+        QCOMPARE(Generation, generation);
+        QCOMPARE(game.form->Labelpok->text(), caption);
+    }
+
+    // A generation steps the board and redraws every disc; set points clears it, and a run
+    // that continues on it goes on with the new board.
+    void generationsDrawTheBoard() {
+        GameFixture game;
+        Play(game, QStringList{"points"} + Blinker + QStringList{"start", "tick"});
+        QVERIFY(IsAlive(5, 4) && IsAlive(5, 5) && IsAlive(5, 6) && !IsAlive(4, 5));
+        QCOMPARE(game.Disc(5, 4), Black);
+        QCOMPARE(game.Disc(4, 5), White);
+        Play(game, {"points"});
+        QCOMPARE(game.Disc(5, 4), White);
+        Play(game, {"click 0 0", "continue", "tick"});
+        QVERIFY(!IsAlive(0, 0));
+        QCOMPARE(Generation, 2);
+        QCOMPARE(game.Disc(0, 0), White);
+    }
+
+    void emptyBoardStillCounts() {
+        GameFixture game;
+        Play(game, {"points", "start", "tick"});
+        QCOMPARE(game.form->Labelpok->text(), "1");
+        QCOMPARE(game.Disc(31, 24), White);
+    }
+
+    // Window positions of the client area: the board starts at (15, 15) and is 640 x 500.
+    void clickMapsToTheCellUnderThePointer_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("c"); // -1: no cell
+        QTest::addColumn<int>("r");
+        QTest::newRow("on the frame's left line") << QPoint(15, 100) << -1 << -1;
+        QTest::newRow("on the frame's top line") << QPoint(100, 15) << -1 << -1;
+        QTest::newRow("first pixel inside") << QPoint(16, 16) << 0 << 0;
+        QTest::newRow("last pixel of the first cell") << QPoint(34, 34) << 0 << 0;
+        QTest::newRow("on a grid line: the next cell") << QPoint(35, 35) << 1 << 1;
+        QTest::newRow("last column") << QPoint(654, 100) << 31 << 4;
+        QTest::newRow("past the last column") << QPoint(655, 100) << -1 << -1;
+        QTest::newRow("last row") << QPoint(100, 514) << 4 << 24;
+        QTest::newRow("past the last row") << QPoint(100, 515) << -1 << -1;
+        QTest::newRow("left of the board") << QPoint(3, 100) << -1 << -1;
+        QTest::newRow("on the labels") << QPoint(250, 530) << -1 << -1;
+    }
+    void clickMapsToTheCellUnderThePointer() {
+        QFETCH(QPoint, at);
+        QFETCH(int, c);
+        QFETCH(int, r);
+        GameFixture game;
+        game.form->N4Click();
+        const QImage before = game.form->Picture();
+        game.form->FormClick(at);
+        if (c < 0) {
+            QVERIFY(game.form->Picture() == before);
+            return;
+        }
+        QVERIFY(IsAlive(c, r));
+        QCOMPARE(game.Disc(c, r), Black);
+        game.form->FormClick(at);
+        QVERIFY(!IsAlive(c, r));
+        QVERIFY(game.form->Picture() == before);
+    }
+
+    void clicksBeforeTheBoardIsReadyDoNothing() {
+        GameFixture game;
+        const QImage before = game.form->Picture();
+        game.form->FormClick(QPoint(100, 100));
+        QVERIFY(!IsAlive(4, 4));
+        QVERIFY(game.form->Picture() == before);
+    }
+
+    // Real mouse input on the client area: left button only, press and release both on it, and
+    // a double click toggles once.
+    void mouseClicksOnTheClientArea() {
+        GameFixture game;
+        game.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(game.form.get()));
+        game.form->N4Click();
+        QWidget* client = game.form->Client;
+        const QPoint cell(BoardOrigin + 3 * CellSize + 10, BoardOrigin + 2 * CellSize + 10);
+        QTest::mouseClick(client, Qt::LeftButton, {}, cell);
+        QVERIFY(IsAlive(3, 2));
+        QTest::mouseClick(client, Qt::RightButton, {}, cell);
+        QVERIFY(IsAlive(3, 2));
+        // As a window system delivers a double click: press, release, double click, release.
+        QTest::mouseClick(client, Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(client, Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(client, Qt::LeftButton, {}, cell);
+        QVERIFY(!IsAlive(3, 2));
+        QTest::mousePress(client, Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(-5, 10));
+        QVERIFY(!IsAlive(3, 2));
+    }
+
+    // A colour command sets the colour and repaints the live discs in any state; dead discs
+    // stay white and later discs take the new colour.
+    void colourCommandsInEveryState_data() {
+        QTest::addColumn<QStringList>("script");
+        QTest::newRow("not prepared") << QStringList{};
+        QTest::newRow("prepared") << (QStringList{"points"} + Blinker);
+        QTest::newRow("running") << (QStringList{"points"} + Blinker +
+                                     QStringList{"start", "tick"});
+        QTest::newRow("paused") << (QStringList{"points"} + Blinker +
+                                    QStringList{"start", "tick", "pause"});
+    }
+    void colourCommandsInEveryState() {
+        QFETCH(QStringList, script);
+        GameFixture game;
+        Play(game, script);
+        TForm1& form = *game.form;
+        const std::pair<void (TForm1::*)(), int> commands[] = {{&TForm1::N8Click, 1},
+                                                               {&TForm1::N9Click, 2},
+                                                               {&TForm1::N10Click, 3},
+                                                               {&TForm1::N11Click, 4},
+                                                               {&TForm1::N12Click, 5}};
+        for (auto [handler, index] : commands) {
+            const QImage before = form.Picture();
+            (form.*handler)();
+            QCOMPARE(ColorIndex, index);
+            for (int c = 0; c < BoardCols; ++c) {
+                for (int r = 0; r < BoardRows; ++r) {
+                    const QRgb expected = IsAlive(c, r)
+                                              ? CellPalette[index - 1]
+                                              : before.pixel(BoardOrigin + CellSize * c + 10,
+                                                             BoardOrigin + CellSize * r + 10);
+                    QCOMPARE(game.Disc(c, r), expected);
+                }
+            }
+        }
+        form.N9Click();
+        Play(game, {"points", "click 9 9"});
+        QCOMPARE(game.Disc(9, 9), CellPalette[1]);
+    }
+
+    // With no timer to be had, the user sees the error and the command stops where it failed.
+    void failedTimerStartShowsTheError() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.N4Click();
+        form.Timer1->SimulateNoTimersLeft(true);
+        form.N1Click();
+        auto* box = form.findChild<QMessageBox*>();
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->text(), "Not enough timers available.");
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QVERIFY(!GameStarted);
+        QVERIFY(form.Timer1->Enabled() && !form.Timer1->Ticking());
+        box->close();
+        // Once timers are back, only pause and a new start get it ticking.
+        form.Timer1->SimulateNoTimersLeft(false);
+        form.N1Click();
+        QVERIFY(GameStarted && !form.Timer1->Ticking());
+        form.N2Click();
+        form.N1Click();
+        QVERIFY(form.Timer1->Ticking());
+    }
+
+    void failedChangeOfIntervalComesAfterTheGeneration() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        Play(game, {"points", "start"});
+        form.Timer1->SimulateNoTimersLeft(true);
+        game.Tick();
+        QCOMPARE(Generation, 1);
+        QCOMPARE(form.Labelpok->text(), "1");
+        QVERIFY(form.findChild<QMessageBox*>() != nullptr);
+        QVERIFY(form.Timer1->Enabled() && !form.Timer1->Ticking());
+        form.Timer1->SimulateNoTimersLeft(false);
+        form.N3Click(); // already enabled: nothing changes
+        QVERIFY(!form.Timer1->Ticking());
+        form.N2Click();
+        form.N3Click();
+        QVERIFY(form.Timer1->Ticking());
+        QCOMPARE(form.Timer1->Interval(), 500);
+    }
+
+    // ---- The window ----
+
+    void windowAndClientArea() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.windowTitle(), "Form1");
+        QCOMPARE(form.Client->size(), QSize(677, 545));
+        QCOMPARE(form.Client->geometry().top(), form.MainMenu1->geometry().bottom() + 1);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.Picture().pixel(300, 300), qRgb(166, 202, 240));
+        // Right after start nothing is drawn but the background and the caption.
+        const QImage shown = form.Client->grab().toImage();
+        QCOMPARE(shown.pixel(20, 20), qRgb(166, 202, 240));
+        QCOMPARE(shown.pixel(600, 500), qRgb(166, 202, 240));
+    }
+
+    void menuBarCaptionsAndOrder() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        const QList<QAction*> bar = form.MainMenu1->actions();
+        const QStringList captions{"    Начать игру   ",
+                                   "   Пауза    ",
+                                   "   Продолжить жизнь   ",
+                                   "    Задать точки    ",
+                                   "   Сбросить  ",
+                                   "   Изменить цвет   ",
+                                   "  Выход"};
+        QCOMPARE(bar.size(), captions.size());
+        for (int i = 0; i < bar.size(); ++i) {
+            QCOMPARE(bar[i]->text(), captions[i]);
+            QVERIFY(bar[i]->shortcut().isEmpty());
+            QVERIFY(!bar[i]->isCheckable() && bar[i]->icon().isNull());
+        }
+        QCOMPARE(bar[5], form.N7->menuAction());
+        const QList<QAction*> colours = form.N7->actions();
+        QCOMPARE(colours, (QList<QAction*>{form.N8, form.N9, form.N10, form.N11, form.N12}));
+        const QStringList names{"Красный", "Синий", "Желтый", "Зеленый", "Черный"};
+        for (int i = 0; i < colours.size(); ++i) {
+            QCOMPARE(colours[i]->text(), names[i]);
+            QVERIFY(colours[i]->shortcut().isEmpty() && !colours[i]->isCheckable());
+        }
+    }
+
+    // All seven items stand in the bar itself, none behind the overflow button, left to right.
+    void everyMenuItemIsVisible() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QToolButton* overflow = form.MainMenu1->findChild<QToolButton*>();
+        QVERIFY(overflow == nullptr || !overflow->isVisible());
+        int right = 0;
+        for (QAction* item : form.MainMenu1->actions()) {
+            const QRect place = form.MainMenu1->actionGeometry(item);
+            QVERIFY2(!place.isEmpty() && form.MainMenu1->rect().contains(place),
+                     qPrintable(item->text()));
+            QVERIFY(place.left() >= right);
+            right = place.right();
+        }
+    }
+
+    // Clicking an item in the bar runs its command at once, without a drop-down.
+    void clickingABarItemRunsItsCommand() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(form.MainMenu1, Qt::LeftButton, {},
+                          form.MainMenu1->actionGeometry(form.N4).center());
+        QVERIFY(BoardReady);
+        QVERIFY(!form.Timer1->Enabled());
+        QTest::mouseClick(form.MainMenu1, Qt::LeftButton, {},
+                          form.MainMenu1->actionGeometry(form.N1).center());
+        QVERIFY(GameStarted);
+        form.N10->trigger();
+        QCOMPARE(ColorIndex, 3);
+    }
+
+    void labels() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        QCOMPARE(form.Label1->text(), "Поколение:");
+        QCOMPARE(form.Label1->pos(), QPoint(224, 520));
+        QCOMPARE(form.Labelpok->pos(), QPoint(320, 520));
+        QCOMPARE(form.Labelpok->text(), "");
+        for (QLabel* label : {form.Label1, form.Labelpok}) {
+            QCOMPARE(label->parentWidget(), form.Client);
+            QCOMPARE(label->font().family(), "Times New Roman");
+            QCOMPARE(label->font().pixelSize(), 20);
+            // Drawn in a serif of the same metrics where Times New Roman itself is missing.
+            QVERIFY2(QFontInfo(label->font())
+                         .family()
+                         .contains(QRegularExpression("Times New Roman|Liberation Serif")),
+                     qPrintable(QFontInfo(label->font()).family()));
+            QCOMPARE(label->palette().color(QPalette::WindowText),
+                     QApplication::palette().color(QPalette::WindowText));
+        }
+        QVERIFY(form.Label1->font().italic());
+        QVERIFY(!form.Labelpok->font().italic());
+        QCOMPARE(form.Label1->size(), form.Label1->sizeHint());
+        Play(game, {"points", "start", "tick"});
+        QCOMPARE(form.Labelpok->size(), form.Labelpok->sizeHint());
+        QVERIFY(form.Labelpok->width() > 0);
+    }
+};
+
+QTEST_MAIN(GameTest)
+#include "game_test.moc"

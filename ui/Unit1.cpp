@@ -1,0 +1,246 @@
+#include "Unit1.h"
+
+#include "ClientArea.h"
+#include "painter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
+bool BoardReady = false;
+bool GameStarted = false;
+std::int32_t Generation = 0;
+
+void InitializeUnit1() {
+    BoardReady = false;
+    GameStarted = false;
+    ColorIndex = LastColor;
+}
+
+namespace {
+
+const QString LabelFont = QStringLiteral("Times New Roman");
+constexpr int LabelPixelSize = 20;
+constexpr QPoint Label1Position{224, 520};
+constexpr QPoint LabelpokPosition{320, 520};
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), picture_(ClientSize, QImage::Format_RGB32), canvas_(&picture_) {
+    setObjectName("Form1");
+    setWindowTitle("Form1");
+    picture_.fill(SkyBlue);
+    BindCanvas(&canvas_);
+
+    Client = new ClientArea(&picture_, QColor(SkyBlue), this);
+    Client->setFixedSize(ClientSize);
+    setCentralWidget(Client);
+    connect(Client, &ClientArea::Clicked, this, [this](QPoint position) {
+        FormClick(position);
+        ShowDrawing();
+    });
+    CreateMenu();
+    CreateLabels();
+    // A single fixed frame: the window keeps the size of the menu bar and the client area.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    Timer1 = new Timer(this);
+    connect(Timer1, &Timer::OnTimer, this, [this] {
+        Timer1Timer();
+        ShowDrawing();
+    });
+    connect(Timer1, &Timer::Failed, this, &TForm1::ShowError);
+}
+
+TForm1::~TForm1() {
+    BindCanvas(nullptr);
+}
+
+void TForm1::CreateMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName("MainMenu1");
+    MainMenu1->setNativeMenuBar(false); // the commands belong in this window's own bar
+    N1 = AddCommand(MainMenu1, "    Начать игру   ", &TForm1::N1Click);
+    N2 = AddCommand(MainMenu1, "   Пауза    ", &TForm1::N2Click);
+    N3 = AddCommand(MainMenu1, "   Продолжить жизнь   ", &TForm1::N3Click);
+    N4 = AddCommand(MainMenu1, "    Задать точки    ", &TForm1::N4Click);
+    N5 = AddCommand(MainMenu1, "   Сбросить  ", &TForm1::N5Click);
+    N7 = MainMenu1->addMenu("   Изменить цвет   ");
+    N7->setObjectName("N7");
+    N8 = AddCommand(N7, "Красный", &TForm1::N8Click);
+    N9 = AddCommand(N7, "Синий", &TForm1::N9Click);
+    N10 = AddCommand(N7, "Желтый", &TForm1::N10Click);
+    N11 = AddCommand(N7, "Зеленый", &TForm1::N11Click);
+    N12 = AddCommand(N7, "Черный", &TForm1::N12Click);
+    N6 = AddCommand(MainMenu1, "  Выход", &TForm1::N6Click);
+    FitMenuBar();
+}
+
+// The captions' spaces make the items wide: the bar's font shrinks until all seven fit the
+// window's width, so that none hides behind the overflow button.
+void TForm1::FitMenuBar() {
+    constexpr int SmallestPixelSize = 6;
+    QFont font = MainMenu1->font();
+    int size = QFontInfo(font).pixelSize();
+    while (MainMenu1->sizeHint().width() > ClientSize.width() && size > SmallestPixelSize) {
+        font.setPixelSize(--size);
+        MainMenu1->setFont(font);
+    }
+}
+
+QAction* TForm1::AddCommand(QWidget* menu, const QString& caption, void (TForm1::*handler)()) {
+    auto* action = new QAction(caption, this);
+    menu->addAction(action);
+    connect(action, &QAction::triggered, this, [this, handler] {
+        (this->*handler)();
+        ShowDrawing();
+    });
+    return action;
+}
+
+void TForm1::CreateLabels() {
+    QFont font(LabelFont);
+    font.setPixelSize(LabelPixelSize);
+    font.setItalic(true);
+    Label1 = new QLabel("Поколение:", Client);
+    Label1->setObjectName("Label1");
+    Label1->setFont(font);
+    Label1->move(Label1Position);
+    Label1->adjustSize();
+
+    font.setItalic(false);
+    Labelpok = new QLabel(Client);
+    Labelpok->setObjectName("Labelpok");
+    Labelpok->setFont(font);
+    Labelpok->move(LabelpokPosition);
+    SetLabelpok(QString());
+}
+
+// The frame's outer corner goes to OuterCorner once the window is first on the screen. Asked for
+// as the frame's position, the window manager puts the frame's corner there, whatever the size
+// of its frame; asked for before showing, X11 would put the client area's corner there instead.
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        QTimer::singleShot(0, this, [this] { windowHandle()->setFramePosition(OuterCorner); });
+    }
+}
+
+// ---- Commands ----
+
+void TForm1::N1Click() {
+    if (!Timer1->SetEnabled(true)) {
+        return;
+    }
+    if (BoardReady) {
+        GameStarted = true;
+    }
+}
+
+void TForm1::N2Click() {
+    Timer1->SetEnabled(false);
+}
+
+void TForm1::N3Click() {
+    Timer1->SetEnabled(true);
+}
+
+void TForm1::N4Click() {
+    PrepareBoard();
+}
+
+void TForm1::N5Click() {
+    PrepareBoard();
+    Generation = 0;
+}
+
+void TForm1::N6Click() {
+    QApplication::quit();
+}
+
+void TForm1::N8Click() {
+    ChooseColor(1);
+}
+void TForm1::N9Click() {
+    ChooseColor(2);
+}
+void TForm1::N10Click() {
+    ChooseColor(3);
+}
+void TForm1::N11Click() {
+    ChooseColor(4);
+}
+void TForm1::N12Click() {
+    ChooseColor(5);
+}
+
+// The cell under the pointer, measured from the board's corner; the frame line and anything
+// beyond the board are no cell.
+void TForm1::FormClick(QPoint position) {
+    if (!BoardReady) {
+        return;
+    }
+    const int x = position.x() - BoardOrigin, y = position.y() - BoardOrigin;
+    if (x <= 0 || x >= BoardCols * CellSize || y <= 0 || y >= BoardRows * CellSize) {
+        return;
+    }
+    const int c = x / CellSize, r = y / CellSize;
+    if (ToggleCell(c, r) == Live) {
+        DrawLiveCell(c, r);
+    } else {
+        DrawDeadCell(c, r);
+    }
+}
+
+void TForm1::Timer1Timer() {
+    if (!BoardReady || !GameStarted) {
+        return;
+    }
+    StepBoard(DrawCell);
+    // Wraps at the 32-bit limit, as the counter always has, without signed overflow.
+    Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1U);
+    SetLabelpok(QString::number(Generation));
+    Timer1->SetInterval(RunningInterval);
+}
+
+// ---- Helpers ----
+
+void TForm1::PrepareBoard() {
+    DrawBoardFrame();
+    ClearBoard();
+    BoardReady = true;
+    Timer1->SetEnabled(false);
+    SetLabelpok(QString());
+}
+
+void TForm1::ChooseColor(int index) {
+    ColorIndex = index;
+    RecolorLiveCells();
+}
+
+void TForm1::SetLabelpok(const QString& caption) {
+    Labelpok->setText(caption);
+    Labelpok->adjustSize();
+}
+
+// One repaint of everything the handler drew, however many cells that was.
+void TForm1::ShowDrawing() {
+    const QRect touched = canvas_.TakeTouched();
+    if (!touched.isEmpty()) {
+        Client->update(touched);
+    }
+}
+
+void TForm1::ShowError(const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationName(), text + '.',
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
