@@ -26,6 +26,7 @@ constexpr QRgb SkyBlue = qRgb(166, 202, 240);
 
 pid_t Spawn(const std::vector<std::string>& command) {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& word : command) {
         argv.push_back(const_cast<char*>(word.c_str()));
     }
