@@ -49,6 +49,23 @@ void DrawAllDiscs(benchmark::State& state) {
 }
 BENCHMARK(DrawAllDiscs);
 
+// One whole tick's drawing work: the step, every disc drawn into the window's picture, and the
+// rectangle to repaint.
+void Tick(benchmark::State& state) {
+    QImage picture(677, 545, QImage::Format_RGB32);
+    picture.fill(qRgb(166, 202, 240));
+    BoardCanvas canvas(&picture);
+    BindCanvas(&canvas);
+    RandomBoard();
+    DrawBoardFrame();
+    for (auto _ : state) {
+        StepBoard(DrawCell);
+        benchmark::DoNotOptimize(canvas.TakeTouched());
+    }
+    BindCanvas(nullptr);
+}
+BENCHMARK(Tick);
+
 // ... against the floor: one copy of that whole picture.
 void CopyPicture(benchmark::State& state) {
     QImage picture(677, 545, QImage::Format_RGB32);
