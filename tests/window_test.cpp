@@ -4,54 +4,20 @@
 #include "Unit1.h"
 #include "painter.h"
 
+#include "X11Session.h"
+
 #include <QApplication>
-#include <QDir>
 #include <QLayout>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
-#include <QTest>
 
-#include <csignal>
-#include <functional>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
+using x11::ClickAt;
+using x11::Run;
+using x11::WaitFor;
 
 namespace {
 
 constexpr QRgb SkyBlue = qRgb(166, 202, 240);
-
-pid_t Spawn(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// Waits up to ten seconds for condition, letting events run.
-bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 200; ++i) {
-        if (condition()) {
-            return true;
-        }
-        QTest::qWait(50);
-    }
-    return condition();
-}
 
 } // namespace
 
@@ -64,13 +30,6 @@ class WindowTest : public QObject {
     TForm1* layout_ = nullptr; // an unshown twin, to know where the menu items stand
     int menuHeight_ = 0;
 
-    QPoint WindowCorner() {
-        const QString info = Run("xwininfo", {"-id", window_});
-        const auto number = [&info](const QString& label) {
-            return QRegularExpression(label + ":\\s+(-?\\d+)").match(info).captured(1).toInt();
-        };
-        return QPoint(number("Absolute upper-left X"), number("Absolute upper-left Y"));
-    }
     bool Viewable() { return Run("xwininfo", {"-id", window_}).contains("IsViewable"); }
     QImage Client() {
         return QGuiApplication::primaryScreen()
@@ -80,10 +39,6 @@ class WindowTest : public QObject {
     }
     QRgb Disc(const QImage& client, int c, int r) {
         return client.pixel(BoardOrigin + CellSize * c + 10, BoardOrigin + CellSize * r + 10);
-    }
-    void ClickAt(QPoint screen) {
-        Run("xdotool",
-            {"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});
     }
     void ClickMenu(QAction* item) {
         ClickAt(corner_ + layout_->MainMenu1->actionGeometry(item).center());
@@ -124,7 +79,7 @@ class WindowTest : public QObject {
         QVERIFY(WaitFor([this] {
             const QStringList extents =
                 Run("xprop", {"-id", window_, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
-            corner_ = WindowCorner();
+            corner_ = x11::WindowCorner(window_);
             return extents.size() == 4 &&
                    corner_ - QPoint(extents[0].toInt(), extents[2].toInt()) == TForm1::OuterCorner;
         }));
@@ -188,7 +143,7 @@ class WindowTest : public QObject {
         QVERIFY(life.waitForStarted());
         QString window;
         QVERIFY(WaitFor([&window] {
-            window = Run("xdotool", {"search", "--onlyvisible", "--name", "^Form1$"});
+            window = x11::FindWindow("Form1");
             return !window.isEmpty();
         }));
         Run("xdotool", {"windowactivate", "--sync", window, "key", "--clearmodifiers", "alt+F4"});
@@ -197,38 +152,14 @@ class WindowTest : public QObject {
     }
 };
 
-// A display of our own: the first free number from 90, with openbox managing its windows.
 int main(int argc, char* argv[]) {
-    int display = 90;
-    while (QFile::exists(QString("/tmp/.X%1-lock").arg(display))) {
-        ++display;
+    const x11::Session session;
+    if (!session.Started()) {
+        qFatal("Xvfb or openbox could not start");
     }
-    const std::string name = QString(":%1").arg(display).toStdString();
-    const pid_t xvfb = Spawn({"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (xvfb < 0) {
-        qFatal("Xvfb could not start");
-    }
-    setenv("DISPLAY", name.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    for (int i = 0; i < 100 && !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)); ++i) {
-        usleep(50000);
-    }
-    const pid_t openbox = Spawn({"openbox"});
-    usleep(500000); // openbox takes over the screen before windows appear
-
-    int result = 0;
-    {
-        QApplication application(argc, argv);
-        WindowTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    for (pid_t pid : {openbox, xvfb}) {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    return result;
+    QApplication application(argc, argv);
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "window_test.moc"
