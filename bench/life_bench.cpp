@@ -29,49 +29,51 @@ void Generation(benchmark::State& state) {
 }
 BENCHMARK(Generation);
 
-// Every disc of the board drawn into a picture of the window's size...
+// A picture of the window's size with the board's frame drawn, bound to the painter.
+struct WindowPicture {
+    WindowPicture() {
+        picture.fill(qRgb(166, 202, 240));
+        BindCanvas(&canvas);
+        RandomBoard();
+        DrawBoardFrame();
+    }
+    ~WindowPicture() { BindCanvas(nullptr); }
+    WindowPicture(const WindowPicture&) = delete;
+    WindowPicture& operator=(const WindowPicture&) = delete;
+
+    QImage picture{677, 545, QImage::Format_RGB32};
+    BoardCanvas canvas{&picture};
+};
+
+// Every disc of the board drawn into the picture...
 void DrawAllDiscs(benchmark::State& state) {
-    QImage picture(677, 545, QImage::Format_RGB32);
-    picture.fill(qRgb(166, 202, 240));
-    BoardCanvas canvas(&picture);
-    BindCanvas(&canvas);
-    RandomBoard();
-    DrawBoardFrame();
+    WindowPicture window;
     for (auto _ : state) {
         for (int c = 0; c < BoardCols; ++c) {
             for (int r = 0; r < BoardRows; ++r) {
                 DrawCell(c, r, Board[c][r]);
             }
         }
-        benchmark::DoNotOptimize(picture.constBits());
+        benchmark::DoNotOptimize(window.picture.constBits());
     }
-    BindCanvas(nullptr);
 }
 BENCHMARK(DrawAllDiscs);
 
-// One whole tick's drawing work: the step, every disc drawn into the window's picture, and the
-// rectangle to repaint.
+// ... one whole tick's drawing work: the step, every disc, and the rectangle to repaint...
 void Tick(benchmark::State& state) {
-    QImage picture(677, 545, QImage::Format_RGB32);
-    picture.fill(qRgb(166, 202, 240));
-    BoardCanvas canvas(&picture);
-    BindCanvas(&canvas);
-    RandomBoard();
-    DrawBoardFrame();
+    WindowPicture window;
     for (auto _ : state) {
         StepBoard(DrawCell);
-        benchmark::DoNotOptimize(canvas.TakeTouched());
+        benchmark::DoNotOptimize(window.canvas.TakeTouched());
     }
-    BindCanvas(nullptr);
 }
 BENCHMARK(Tick);
 
 // ... against the floor: one copy of that whole picture.
 void CopyPicture(benchmark::State& state) {
-    QImage picture(677, 545, QImage::Format_RGB32);
-    picture.fill(qRgb(166, 202, 240));
+    const WindowPicture window;
     for (auto _ : state) {
-        QImage copy = picture.copy();
+        QImage copy = window.picture.copy();
         benchmark::DoNotOptimize(copy.constBits());
     }
 }

@@ -172,7 +172,7 @@ class BoardTest : public QObject {
 
     void fullBoardDiesAtOnce() {
         std::fill(&Board[0][0], &Board[0][0] + BoardCols * BoardRows, Live);
-        StepBoard(Ignore);
+        StepBoard([](int, int, Cell) {}); // a capture-less lambda serves as a sink too
         QVERIFY(LiveCells().empty());
     }
 
