@@ -146,8 +146,14 @@ class WindowTest : public QObject {
             window = x11::FindWindow("Form1");
             return !window.isEmpty();
         }));
-        Run("xdotool", {"windowactivate", "--sync", window, "key", "--clearmodifiers", "alt+F4"});
-        QVERIFY(life.waitForFinished(10000));
+        // The window manager closes the focused window on Alt+F4; while the machine is busy
+        // the first key may come before the focus does, so it is pressed again.
+        for (int attempt = 0; attempt < 10 && life.state() != QProcess::NotRunning; ++attempt) {
+            Run("xdotool", {"windowactivate", "--sync", window});
+            Run("xdotool", {"key", "--clearmodifiers", "alt+F4"});
+            life.waitForFinished(1000);
+        }
+        QCOMPARE(life.state(), QProcess::NotRunning);
         QCOMPARE(life.exitCode(), 0);
     }
 };
