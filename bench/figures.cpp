@@ -1,15 +1,10 @@
 // Whole-program figures under Xvfb with openbox, for the game against the least window with a
 // menu bar: start-up to a visible window, resident memory once shown, and CPU time while idle
 // and, for the game, while a game runs at two generations a second.
-#include "ClientArea.h"
-#include "Unit1.h"
-#include "X11Session.h"
-#include "painter.h"
+#include "GameOnScreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLayout>
-#include <QMenuBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -90,24 +85,18 @@ int main(int argc, char* argv[]) {
     QProcess life;
     Figures game = Measure(QStringLiteral(LIFE_BINARY), "Form1", life);
     // A game: the board prepared, a glider and a blinker clicked alive, started.
-    TForm1 twin; // unshown, to know where the menu items and cells stand
-    twin.layout()->activate();
-    const QPoint corner = x11::WindowCorner(x11::FindWindow("Form1"));
-    const QPoint client = corner + QPoint(0, twin.Client->geometry().top());
-    const auto menu = [&](QAction* item) {
-        x11::ClickAt(corner + twin.MainMenu1->actionGeometry(item).center());
-    };
-    menu(twin.N4);
+    GameOnScreen screen;
+    screen.Locate(x11::FindWindow("Form1"));
+    screen.ClickMenu(screen.Twin().N4);
     for (auto [c, r] :
          {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {10, 10}, {11, 10}, {12, 10}}) {
-        QTest::qWait(2 * QApplication::doubleClickInterval());
-        x11::ClickAt(client +
-                     QPoint(BoardOrigin + CellSize * c + 10, BoardOrigin + CellSize * r + 10));
+        QTest::qWait(2 * QApplication::doubleClickInterval()); // clicks, not double clicks
+        screen.ClickCell(c, r);
     }
-    menu(twin.N1);
+    screen.ClickMenu(screen.Twin().N1);
     QTest::qWait(2000);
     game.runningPercent = CpuPercentOver(life.processId(), MeasureMs);
-    menu(twin.N6);
+    screen.ClickMenu(screen.Twin().N6);
     life.waitForFinished();
 
     std::printf("%-26s %12s %12s %8s %8s\n", "", "least window", "game", "ratio", "target");

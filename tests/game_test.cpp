@@ -14,23 +14,19 @@ namespace {
 
 // Runs a script of "start", "pause", "continue", "points", "reset", "tick" or "click c r".
 void Play(GameFixture& game, const QStringList& script) {
+    const QHash<QString, void (TForm1::*)()> commands{{"start", &TForm1::N1Click},
+                                                      {"pause", &TForm1::N2Click},
+                                                      {"continue", &TForm1::N3Click},
+                                                      {"points", &TForm1::N4Click},
+                                                      {"reset", &TForm1::N5Click}};
     TForm1& form = *game.form;
     for (const QString& step : script) {
         const QStringList words = step.split(' ');
-        const QString& command = words[0];
-        if (command == "start") {
-            form.N1Click();
-        } else if (command == "pause") {
-            form.N2Click();
-        } else if (command == "continue") {
-            form.N3Click();
-        } else if (command == "points") {
-            form.N4Click();
-        } else if (command == "reset") {
-            form.N5Click();
-        } else if (command == "tick") {
+        if (commands.contains(words[0])) {
+            (form.*commands[words[0]])();
+        } else if (words[0] == "tick") {
             game.Tick();
-        } else if (command == "click") {
+        } else if (words[0] == "click") {
             const int c = words[1].toInt(), r = words[2].toInt();
             form.FormClick(QPoint(BoardOrigin + CellSize * c + 5, BoardOrigin + CellSize * r + 5));
         } else {

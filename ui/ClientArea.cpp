@@ -6,9 +6,6 @@
 ClientArea::ClientArea(const QImage* picture, QColor background, QWidget* parent)
     : QWidget(parent), picture_(picture), background_(background) {
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted below
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, background_);
-    setPalette(palette);
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
