@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# What a newcomer sees when something is missing: the game with no display, and the set-up
+# script without root, without sudo or without apt. Usage: setup_test.sh path/to/life
+set -uo pipefail
+life=$1
+deps=$(cd "$(dirname "$0")/.." && pwd)/scripts/install-deps
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0 passes=0
+
+check() { # check NAME CONDITION...: one named check, with what was seen on failure
+    local name=$1
+    shift
+    if "$@"; then
+        passes=$((passes + 1))
+    else
+        failures=$((failures + 1))
+        echo "FAIL: $name"
+        echo "  exit $code, stdout: $(cat "$work/out")"
+        echo "  stderr: $(cat "$work/err")"
+    fi
+}
+exits() { [[ $code -eq $1 ]]; }
+one_line() { [[ $(wc -l <"$work/err") -eq 1 ]]; }
+silent() { [[ ! -s $work/out && ! -s $work/err ]]; }
+says() { grep -q -- "$1" "$work/$2"; }
+absent() { ! grep -q -i -E "$1" "$work/out" "$work/err"; }
+
+# The game with no display: one line naming both variables, exit 1, no abort.
+free=1
+while [[ -e /tmp/.X11-unix/X$free || -e /tmp/.X$free-lock ]]; do free=$((free + 1)); done
+for display in unset ":$free"; do
+    if [[ $display == unset ]]; then
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$life" >"$work/out" 2>"$work/err"
+    else
+        env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$life" >"$work/out" 2>"$work/err"
+    fi
+    code=$?
+    check "no display ($display): exit 1" exits 1
+    check "no display ($display): one line" one_line
+    check "no display ($display): names the variables" says 'DISPLAY or WAYLAND_DISPLAY' err
+    check "no display ($display): no abort, no advice to reinstall" absent 'abort|reinstall|qt\.qpa'
+done
+check "a DISPLAY that is not there is named" says "DISPLAY=:$free" err
+
+# A machine of its own for the set-up script: PATH holds only what each case gives it.
+fake() { # fake DIR [TOOL...]: DIR with the real bash and the named real tools
+    mkdir -p "$1"
+    ln -sf "$(command -v bash)" "$1/bash"
+    local tool
+    for tool in "${@:2}"; do ln -sf "$(command -v "$tool")" "$1/$tool"; done
+}
+script() { # script DIR NAME BODY: a stand-in tool
+    printf '#!%s\n%s\n' "$(command -v bash)" "$3" >"$1/$2"
+    chmod +x "$1/$2"
+}
+run_deps() { # run_deps DIR PACKAGE...
+    PATH=$1 "$(command -v bash)" "$deps" "${@:2}" >"$work/out" 2>"$work/err"
+    code=$?
+}
+missing=life-no-such-package
+
+# Not root, no sudo: one line naming the packages and the command to run as root.
+bin=$work/nosudo
+fake "$bin" dpkg-query grep
+script "$bin" id 'echo 1000'
+script "$bin" apt-get 'echo "apt-get ran" >&2; exit 3'
+run_deps "$bin" "$missing" bash
+check "no sudo: exit 1" exits 1
+check "no sudo: one line" one_line
+check "no sudo: names the package and the command" says "apt-get install $missing\$" err
+check "no sudo: an installed package is not named" absent 'install .*bash'
+
+# Not root, with sudo: the environment reaches apt-get on sudo's command line.
+bin=$work/sudo
+fake "$bin" dpkg-query
+script "$bin" id 'echo 1000'
+script "$bin" apt-get 'exit 0'
+script "$bin" sudo "echo \"\$*\" >>'$work/sudo.log'"
+run_deps "$bin" "$missing"
+check "sudo: exit 0" exits 0
+cp "$work/sudo.log" "$work/out"
+check "sudo: update first, through sudo" says '^DEBIAN_FRONTEND=noninteractive apt-get update' out
+check "sudo: then install, through sudo" \
+    says "^DEBIAN_FRONTEND=noninteractive apt-get install .*$missing\$" out
+
+# Nothing missing: no apt-get, not even an update.
+bin=$work/complete
+fake "$bin" dpkg-query
+script "$bin" id 'echo 1000'
+script "$bin" apt-get 'echo "apt-get ran"; exit 3'
+run_deps "$bin" bash
+check "nothing missing: exit 0" exits 0
+check "nothing missing: silent, no apt-get" silent
+
+# No apt at all: install nothing, name the packages, let the build go on.
+bin=$work/noapt
+fake "$bin"
+run_deps "$bin" "$missing" qt6-base-dev
+check "no apt: exit 0" exits 0
+check "no apt: names the Debian packages" says "$missing qt6-base-dev" err
+
+echo "setup: $passes passed, $failures failed"
+((failures == 0))
