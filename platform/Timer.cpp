@@ -1,6 +1,7 @@
 #include "Timer.h"
 
 Timer::Timer(QObject* parent) : QObject(parent) {
+    timer_.setTimerType(Qt::PreciseTimer); // the coarse kind lets periods drift by 5 %
     connect(&timer_, &QTimer::timeout, this, &Timer::OnTimer);
     Restart();
 }

@@ -23,6 +23,8 @@ class Timer : public QObject {
     bool SetInterval(int milliseconds);
 
     bool Ticking() const { return timer_.isActive(); }
+    // The system timer underneath, for tests: its period and the time left of it.
+    const QTimer& Underlying() const { return timer_; }
     // For tests: every later start fails as it does when the system has no timers left.
     void SimulateNoTimersLeft(bool none) { noTimersLeft_ = none; }
 

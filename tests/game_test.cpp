@@ -4,8 +4,12 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLayout>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
+#include <QWindow>
 #include <QToolButton>
 
 #include <optional>
@@ -182,27 +186,65 @@ class GameTest : public QObject {
         QVERIFY(game.form->Picture() == before);
     }
 
-    // Real mouse input on the client area: left button only, press and release both on it, and
-    // a double click toggles once.
+    // Mouse input as the window system delivers it, through the window: left button only, press
+    // and release both on the client area, and a double click toggles once.
     void mouseClicksOnTheClientArea() {
         GameFixture game;
         game.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(game.form.get()));
         game.form->N4Click();
-        QWidget* client = game.form->Client;
-        const QPoint cell(BoardOrigin + 3 * CellSize + 10, BoardOrigin + 2 * CellSize + 10);
-        QTest::mouseClick(client, Qt::LeftButton, {}, cell);
+        QWindow* window = game.form->windowHandle();
+        const QPoint cell = game.form->Client->mapTo(
+            game.form.get(), QPoint(BoardOrigin + 3 * CellSize + 10, BoardOrigin + 2 * CellSize + 10));
+        QTest::mouseClick(window, Qt::LeftButton, {}, cell);
         QVERIFY(IsAlive(3, 2));
-        QTest::mouseClick(client, Qt::RightButton, {}, cell);
+        QTest::mouseClick(window, Qt::RightButton, {}, cell);
         QVERIFY(IsAlive(3, 2));
-        // As a window system delivers a double click: press, release, double click, release.
-        QTest::mouseClick(client, Qt::LeftButton, {}, cell);
-        QTest::mouseDClick(client, Qt::LeftButton, {}, cell);
-        QTest::mouseRelease(client, Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, cell);
         QVERIFY(!IsAlive(3, 2));
-        QTest::mousePress(client, Qt::LeftButton, {}, cell);
-        QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(-5, 10));
+        QTest::mousePress(window, Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, cell + QPoint(0, -300)); // on the bar
         QVERIFY(!IsAlive(3, 2));
+    }
+
+    // On a scaled screen the pointer stands between logical pixels; the cell under it is the one
+    // its position falls in, floored. The event's own position() arrives rounded, so a cell's
+    // last device pixel would round into the next cell.
+    void fractionalPositionsAreFloored_data() {
+        QTest::addColumn<QPointF>("at"); // in client pixels
+        QTest::addColumn<int>("c");      // -1: no cell
+        QTest::addColumn<int>("r");
+        QTest::newRow("last half pixel of the first cell") << QPointF(34.5, 34.5) << 0 << 0;
+        QTest::newRow("a third into the grid line") << QPointF(35.33, 54.67) << 1 << 1;
+        QTest::newRow("last half pixel of the board") << QPointF(654.5, 514.5) << 31 << 24;
+        QTest::newRow("half a pixel on the frame line") << QPointF(15.5, 100.0) << -1 << -1;
+    }
+    void fractionalPositionsAreFloored() {
+        QFETCH(QPointF, at);
+        QFETCH(int, c);
+        QFETCH(int, r);
+        GameFixture game;
+        game.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(game.form.get()));
+        game.form->N4Click();
+        ClientArea* client = game.form->Client;
+        const QPointF inWindow = at + QPointF(client->mapTo(game.form.get(), QPoint(0, 0)));
+        const QPointF rounded = at.toPoint(), global = client->mapToGlobal(at);
+        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+            QMouseEvent event(type, rounded, inWindow, global, Qt::LeftButton, buttons, {});
+            QCoreApplication::sendEvent(client, &event);
+        }
+        int live = 0;
+        for (int col = 0; col < BoardCols; ++col) {
+            for (int row = 0; row < BoardRows; ++row) {
+                live += IsAlive(col, row) ? 1 : 0;
+            }
+        }
+        QCOMPARE(live, c < 0 ? 0 : 1);
+        if (c >= 0) {
+            QVERIFY(IsAlive(c, r));
+        }
     }
 
     // A colour command sets the colour and repaints the live discs in any state; dead discs
@@ -332,12 +374,32 @@ class GameTest : public QObject {
         }
     }
 
-    // All seven items stand in the bar itself, none behind the overflow button, left to right.
+    // At any desktop font size all seven items stand in the bar itself, none behind the
+    // overflow button, left to right. The bar keeps the desktop's font where narrower padding
+    // makes room, and measures itself again when that font changes; the drop-down keeps the
+    // desktop's font and room for its captions.
+    void everyMenuItemIsVisible_data() {
+        QTest::addColumn<int>("pixels"); // the desktop's font size
+        QTest::addColumn<bool>("keepsFont");
+        QTest::newRow("small") << 9 << true;
+        QTest::newRow("10 px") << 10 << true;
+        QTest::newRow("large") << 16 << false;
+        QTest::newRow("very large") << 24 << false;
+    }
     void everyMenuItemIsVisible() {
+        QFETCH(int, pixels);
+        QFETCH(bool, keepsFont);
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&desktop] { QApplication::setFont(desktop); });
         GameFixture game;
         TForm1& form = *game.form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QFont font = desktop;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font); // after the window exists: it must fit itself again
+        QCoreApplication::processEvents();
+        QCOMPARE(QFontInfo(form.MainMenu1->font()).pixelSize() == pixels, keepsFont);
         const QToolButton* overflow = form.MainMenu1->findChild<QToolButton*>();
         QVERIFY(overflow == nullptr || !overflow->isVisible());
         int right = 0;
@@ -347,6 +409,14 @@ class GameTest : public QObject {
                      qPrintable(item->text()));
             QVERIFY(place.left() >= right);
             right = place.right();
+        }
+        QCOMPARE(QFontInfo(form.N7->font()).pixelSize(), pixels);
+        form.N7->popup(form.mapToGlobal(QPoint(0, 0)));
+        const auto close = qScopeGuard([&form] { form.N7->hide(); });
+        for (QAction* colour : form.N7->actions()) {
+            QVERIFY2(form.N7->actionGeometry(colour).width() >
+                         form.N7->fontMetrics().horizontalAdvance(colour->text()) + pixels,
+                     qPrintable(colour->text()));
         }
     }
 
@@ -383,8 +453,7 @@ class GameTest : public QObject {
                          .family()
                          .contains(QRegularExpression("Times New Roman|Liberation Serif")),
                      qPrintable(QFontInfo(label->font()).family()));
-            QCOMPARE(label->palette().color(QPalette::WindowText),
-                     QApplication::palette().color(QPalette::WindowText));
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
         }
         QVERIFY(form.Label1->font().italic());
         QVERIFY(!form.Labelpok->font().italic());
@@ -392,6 +461,134 @@ class GameTest : public QObject {
         Play(game, {"points", "start", "tick"});
         QCOMPARE(form.Labelpok->size(), form.Labelpok->sizeHint());
         QVERIFY(form.Labelpok->width() > 0);
+    }
+
+    // A serif wider than Times New Roman moves the count right, so it never covers the caption.
+    void countStandsAfterAWiderCaption() {
+        QFont::insertSubstitution("Times New Roman", "DejaVu Serif");
+        QFont::insertSubstitution("Times New Roman Wide", "DejaVu Serif");
+        const auto restore = qScopeGuard([] {
+            QFont::removeSubstitutions("Times New Roman");
+            QFont::removeSubstitutions("Times New Roman Wide");
+        });
+        QFont wide("Times New Roman Wide");
+        wide.setPixelSize(20);
+        wide.setItalic(true);
+        if (!QFontInfo(wide).family().contains("DejaVu Serif")) {
+            QSKIP("DejaVu Serif is not installed");
+        }
+        GameFixture game;
+        TForm1& form = *game.form;
+        const int captionEnd =
+            form.Label1->x() + form.Label1->fontMetrics().horizontalAdvance(form.Label1->text());
+        QVERIFY2(captionEnd > 320, qPrintable(QFontInfo(form.Label1->font()).family()));
+        QCOMPARE(form.Labelpok->pos(), QPoint(captionEnd, 520));
+    }
+
+    // Under a dark desktop theme the labels keep black text on the sky blue.
+    void labelsStayLegibleUnderADarkTheme() {
+        const QPalette light = QApplication::palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage caption = form.Label1->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < caption.height(); ++y) {
+            for (int x = 0; x < caption.width(); ++x) {
+                darkest = std::min(darkest, qGray(caption.pixel(x, y)));
+            }
+        }
+        QVERIFY2(darkest < 64, qPrintable(QString("darkest grey %1").arg(darkest)));
+        QCOMPARE(form.Labelpok->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+
+    // Made larger from outside, the window keeps the board at the top left and shows the sky
+    // blue everywhere beyond it, and clicks still find their cells.
+    void largerWindowShowsBackgroundBeyondTheBoard() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.N4Click();
+        // What a window manager's forced size does to the widget: the constraint is not asked.
+        form.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        form.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        form.resize(1000, 800);
+        QTRY_COMPARE(form.size(), QSize(1000, 800));
+        const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int top = form.Client->y();
+        for (QPoint at : {QPoint(700, top + 100), QPoint(990, 790), QPoint(100, top + 600),
+                          QPoint(680, top + 10)}) {
+            QCOMPARE(shown.pixel(at), TForm1::SkyBlue);
+        }
+        QCOMPARE(shown.pixel(15, top + 15), Black);
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                          QPoint(BoardOrigin + 25, top + BoardOrigin + 45));
+        QVERIFY(IsAlive(1, 2));
+    }
+
+    // The frame's corner stays at (523, 373) where the whole frame fits the screen's free area,
+    // else moves left and up just enough, never past the area's corner. Logical pixels: a
+    // 1600 x 1200 screen at a scale of 2 is 800 x 600.
+    void frameCornerOnScreensOfEverySize_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QPoint>("corner");
+        const QSize frame(679, 587);
+        QTest::newRow("1280 x 1024: fits") << QRect(0, 0, 1280, 1024) << frame << QPoint(523, 373);
+        QTest::newRow("exactly fits") << QRect(0, 0, 523 + 679, 373 + 587) << frame
+                                      << QPoint(523, 373);
+        QTest::newRow("one pixel short") << QRect(0, 0, 523 + 678, 373 + 586) << frame
+                                         << QPoint(522, 372);
+        QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << frame << QPoint(345, 181);
+        QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << frame << QPoint(121, 13);
+        QTest::newRow("1600 x 1200 at scale 2") << QRect(0, 0, 800, 600) << frame
+                                                << QPoint(121, 13);
+        QTest::newRow("smaller than the window") << QRect(0, 0, 640, 480) << frame
+                                                 << QPoint(0, 0);
+        QTest::newRow("a panel on top") << QRect(0, 32, 1024, 736) << frame << QPoint(345, 181);
+        QTest::newRow("a panel at the left, screen too small")
+            << QRect(48, 0, 592, 480) << frame << QPoint(48, 0);
+        QTest::newRow("a second screen to the right")
+            << QRect(1920, 0, 1024, 768) << frame << QPoint(1920, 181);
+    }
+    void frameCornerOnScreensOfEverySize() {
+        QFETCH(QRect, available);
+        QFETCH(QSize, frame);
+        QFETCH(QPoint, corner);
+        QCOMPARE(TForm1::FrameCorner(available, frame), corner);
+    }
+
+    // The real timer underneath: 1000 ms at first, 500 ms from the first generation on, precise,
+    // and an enable or interval that changes nothing keeps the period already running.
+    void realTimerPeriods() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        const QTimer& timer = form.Timer1->Underlying();
+        QCOMPARE(timer.timerType(), Qt::PreciseTimer);
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), 1000);
+        QTest::qWait(400);
+        form.N3Click(); // already enabled
+        form.N1Click();
+        QVERIFY2(timer.remainingTime() <= 650, qPrintable(QString::number(timer.remainingTime())));
+        form.N4Click();
+        QVERIFY(!timer.isActive());
+        form.N1Click(); // enabled again: a new period of 1000 ms
+        QVERIFY(timer.isActive());
+        QVERIFY(timer.remainingTime() > 900);
+        form.Timer1Timer();
+        QCOMPARE(timer.interval(), 500);
+        QVERIFY(timer.remainingTime() > 400);
+        QTest::qWait(200);
+        form.Timer1Timer(); // 500 again: the period runs on
+        QVERIFY(timer.remainingTime() <= 350);
     }
 };
 

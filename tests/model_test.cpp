@@ -93,12 +93,15 @@ struct Model {
     }
 };
 
-// A left click at a client position; QTest would take (0, 0) for the widget's centre.
+// A left click at a client position, as the window delivers it; QTest would take (0, 0) for the
+// widget's centre.
 void Click(QWidget* widget, QPoint at) {
     const QPointF local(at), global(widget->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        {});
+    const QPointF scene(widget->mapTo(widget->window(), at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, scene, global, Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, local, scene, global, Qt::LeftButton,
+                        Qt::NoButton, {});
     QCoreApplication::sendEvent(widget, &press);
     QCoreApplication::sendEvent(widget, &release);
 }

@@ -70,6 +70,32 @@ class WindowTest : public QObject {
         QCOMPARE(client.pixel(640, 500), SkyBlue);
     }
 
+    // The menu bar from the keyboard: F10 or a tap of Alt, Left and Right around the bar, Enter
+    // on a command, Down or Enter on the colour menu, Escape to leave.
+    void keyboardReachesTheCommands() {
+        const auto keys = [this](const QString& sequence) {
+            Run("xdotool", {"windowactivate", "--sync", window_});
+            Run("xdotool", QStringList{"key", "--delay", "80"} + sequence.split(' '));
+        };
+        const QPoint cell(5, 5);
+        keys("F10 Right Right Right Return"); // Задать точки
+        QVERIFY(WaitFor([this] { return Client().pixel(15, 15) == Black; }));
+        screen_.ClickCell(cell.x(), cell.y());
+        QVERIFY(WaitFor([&] { return Disc(Client(), cell.x(), cell.y()) == Black; }));
+        keys("alt Left Left Down Return"); // round to Изменить цвет, open it, Красный
+        QVERIFY(WaitFor([&] { return Disc(Client(), cell.x(), cell.y()) == CellPalette[0]; }));
+        keys("F10 Left Left Return Down Down Down Down Return"); // Черный
+        QVERIFY(WaitFor([&] { return Disc(Client(), cell.x(), cell.y()) == Black; }));
+        // Escape leaves the bar: Enter then starts nothing, and the lone cell lives on.
+        keys("F10 Escape Return");
+        QTest::qWait(1500);
+        QCOMPARE(Disc(Client(), cell.x(), cell.y()), Black);
+        // Enter on the first item starts the game: the lone cell dies at the next tick.
+        keys("F10 Return");
+        QVERIFY(WaitFor([&] { return Disc(Client(), cell.x(), cell.y()) == White; }));
+        keys("F10 Right Return"); // Пауза
+    }
+
     void playAGame() {
         screen_.ClickMenu(screen_.Twin().N4);
         QVERIFY(WaitFor([this] {

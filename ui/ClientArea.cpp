@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 ClientArea::ClientArea(const QImage* picture, QColor background, QWidget* parent)
     : QWidget(parent), picture_(picture), background_(background) {
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted below
@@ -29,10 +31,18 @@ void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     pressed_ = false;
-    const QPoint position = event->position().toPoint();
+    // The pixel under the pointer, at any scale factor. Qt rounds position() to whole logical
+    // pixels, which at a fractional one can be the next cell's; the window-relative position
+    // keeps its fraction.
+    const QPointF inWindow = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
+    const QPoint position(int(std::floor(inWindow.x())), int(std::floor(inWindow.y())));
     if (rect().contains(position)) {
         emit Clicked(position);
     }
+}
+
+QSize ClientArea::sizeHint() const {
+    return picture_->size();
 }
 
 // The second press of a double click is no new click: its release must not toggle again.

@@ -15,6 +15,9 @@ class ClientArea : public QWidget {
     // A left press and release, both on the client area; a double click makes one click only.
     void Clicked(QPoint position);
 
+  public:
+    QSize sizeHint() const override; // the picture's
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

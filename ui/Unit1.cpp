@@ -1,16 +1,22 @@
 #include "Unit1.h"
 
 #include "ClientArea.h"
+#include "MenuBarStyle.h"
 #include "painter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 bool BoardReady = false;
 bool GameStarted = false;
@@ -28,6 +34,9 @@ const QString LabelFont = QStringLiteral("Times New Roman");
 constexpr int LabelPixelSize = 20;
 constexpr QPoint Label1Position{224, 520};
 constexpr QPoint LabelpokPosition{320, 520};
+// The window-text colour of the standard light scheme: fixed like the background behind it, so
+// that the labels stay legible under a dark desktop theme.
+constexpr QRgb LabelText = qRgb(0, 0, 0);
 
 } // namespace
 
@@ -39,7 +48,6 @@ TForm1::TForm1(QWidget* parent)
     BindCanvas(&canvas_);
 
     Client = new ClientArea(&picture_, QColor(SkyBlue), this);
-    Client->setFixedSize(ClientSize);
     setCentralWidget(Client);
     connect(Client, &ClientArea::Clicked, this, [this](QPoint position) {
         FormClick(position);
@@ -47,7 +55,8 @@ TForm1::TForm1(QWidget* parent)
     });
     CreateMenu();
     CreateLabels();
-    // A single fixed frame: the window keeps the size of the menu bar and the client area.
+    // A single fixed frame: the window keeps the size of the menu bar and the client area. Made
+    // larger from outside all the same, the client area takes the rest and shows background.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Timer1 = new Timer(this);
@@ -66,6 +75,12 @@ void TForm1::CreateMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName("MainMenu1");
     MainMenu1->setNativeMenuBar(false); // the commands belong in this window's own bar
+    menuStyle_ = new MenuBarStyle;
+    menuStyle_->setParent(MainMenu1);
+    MainMenu1->setStyle(menuStyle_);
+    // F10 reaches the bar as a tap of Alt does.
+    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this,
+            &TForm1::EnterMenuBar);
     N1 = AddCommand(MainMenu1, "    Начать игру   ", &TForm1::N1Click);
     N2 = AddCommand(MainMenu1, "   Пауза    ", &TForm1::N2Click);
     N3 = AddCommand(MainMenu1, "   Продолжить жизнь   ", &TForm1::N3Click);
@@ -82,15 +97,55 @@ void TForm1::CreateMenu() {
     FitMenuBar();
 }
 
-// The captions' spaces make the items wide: the bar's font shrinks until all seven fit the
-// window's width, so that none hides behind the overflow button.
+// The captions' spaces make the items wide. So that all seven stand in the bar, none behind the
+// overflow button, the items' padding narrows first; only when even no padding is too narrow
+// does the bar's font shrink, a pixel at a time, each size with as much padding as fits. The
+// drop-down keeps the desktop's font whatever the bar does.
 void TForm1::FitMenuBar() {
     constexpr int SmallestPixelSize = 6;
-    QFont font = MainMenu1->font();
-    int size = QFontInfo(font).pixelSize();
-    while (MainMenu1->sizeHint().width() > ClientSize.width() && size > SmallestPixelSize) {
-        font.setPixelSize(--size);
+    constexpr int PaddingStep = 10; // per cent
+    const auto fits = [this](int padding) {
+        menuStyle_->SetPadding(padding);
+        QEvent change(QEvent::StyleChange); // the bar measures its items again
+        QCoreApplication::sendEvent(MainMenu1, &change);
+        return MainMenu1->sizeHint().width() <= ClientSize.width();
+    };
+    N7->setFont(QApplication::font(N7));
+    QFont font = QApplication::font(MainMenu1);
+    for (int size = QFontInfo(font).pixelSize(); size >= SmallestPixelSize; --size) {
+        font.setPixelSize(size);
         MainMenu1->setFont(font);
+        if (!fits(0)) {
+            continue;
+        }
+        for (int padding = 100; padding > 0; padding -= PaddingStep) {
+            if (fits(padding)) {
+                return;
+            }
+        }
+        fits(0);
+        return;
+    }
+}
+
+// Keyboard mode, as a tap of Alt gives it: the bar takes the keys with its first item current.
+// The bar knows the tap by its events alone, so F10 hands it those.
+void TForm1::EnterMenuBar() {
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    for (QKeyEvent* event : {&override, &press, &release}) {
+        QCoreApplication::sendEvent(this, event);
+    }
+}
+
+// The desktop's font or style changed: the bar measures its items again.
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    const bool restyled =
+        event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange;
+    if (restyled && N7 != nullptr) {
+        FitMenuBar();
     }
 }
 
@@ -118,8 +173,15 @@ void TForm1::CreateLabels() {
     Labelpok = new QLabel(Client);
     Labelpok->setObjectName("Labelpok");
     Labelpok->setFont(font);
-    Labelpok->move(LabelpokPosition);
+    // Right after the caption; further right only where a wider serif makes the caption longer.
+    const int captionEnd = Label1->x() + Label1->fontMetrics().horizontalAdvance(Label1->text());
+    Labelpok->move(std::max(LabelpokPosition.x(), captionEnd), LabelpokPosition.y());
     SetLabelpok(QString());
+    for (QLabel* label : {Label1, Labelpok}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, LabelText);
+        label->setPalette(palette);
+    }
 }
 
 // The frame's outer corner goes to OuterCorner once the window is first on the screen. Asked for
@@ -127,10 +189,36 @@ void TForm1::CreateLabels() {
 // of its frame; asked for before showing, X11 would put the client area's corner there instead.
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        QTimer::singleShot(0, this, [this] { windowHandle()->setFramePosition(OuterCorner); });
+    if (placedFrame_.isEmpty()) {
+        QTimer::singleShot(0, this, &TForm1::Place);
     }
+}
+
+// The frame's size is known only once the window manager has framed the window, which is after
+// the first placement: on a small screen the window is placed once more with it.
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (!placedFrame_.isEmpty() && !replaced_ && frameGeometry().size() != placedFrame_) {
+        replaced_ = true;
+        Place();
+    }
+}
+
+void TForm1::Place() {
+    placedFrame_ = frameGeometry().size();
+    const QScreen* screen = windowHandle()->screen();
+    windowHandle()->setFramePosition(FrameCorner(screen->availableGeometry(), placedFrame_));
+}
+
+// OuterCorner where the whole frame fits the screen's free area from there; else moved left and
+// up just enough, but never past the area's own corner. On a small screen the window would
+// otherwise hang off it, and the last menu items could not be reached.
+QPoint TForm1::FrameCorner(const QRect& available, QSize frame) {
+    const auto place = [](int wanted, int first, int length, int size) {
+        return std::max(first, std::min(wanted, first + length - size));
+    };
+    return {place(OuterCorner.x(), available.left(), available.width(), frame.width()),
+            place(OuterCorner.y(), available.top(), available.height(), frame.height())};
 }
 
 // ---- Commands ----

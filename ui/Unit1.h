@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class ClientArea;
+class MenuBarStyle;
 class QAction;
 class QLabel;
 class QMenu;
@@ -36,18 +37,22 @@ class TForm1 : public QMainWindow {
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // Where the frame's corner goes on a screen whose free area is available.
+    static QPoint FrameCorner(const QRect& available, QSize frame);
+
     // What was drawn, as the client area shows it.
     const QImage& Picture() const { return picture_; }
 
     // The components.
-    ClientArea* Client;
-    QMenuBar* MainMenu1;
-    QAction *N1, *N2, *N3, *N4, *N5, *N6;
-    QMenu* N7;
-    QAction *N8, *N9, *N10, *N11, *N12;
-    QLabel* Label1;
-    QLabel* Labelpok;
-    Timer* Timer1;
+    ClientArea* Client = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr,
+            *N6 = nullptr;
+    QMenu* N7 = nullptr;
+    QAction *N8 = nullptr, *N9 = nullptr, *N10 = nullptr, *N11 = nullptr, *N12 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Labelpok = nullptr;
+    Timer* Timer1 = nullptr;
 
     // The handlers. Each runs to completion; what it drew is shown by one repaint after it.
     void N1Click();                  // Start game
@@ -66,10 +71,14 @@ class TForm1 : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void CreateMenu();
     void FitMenuBar();
+    void EnterMenuBar();
+    void Place();
     void CreateLabels();
     QAction* AddCommand(QWidget* menu, const QString& caption, void (TForm1::*handler)());
 
@@ -81,5 +90,7 @@ class TForm1 : public QMainWindow {
 
     QImage picture_;
     BoardCanvas canvas_;
-    bool placed_ = false;
+    MenuBarStyle* menuStyle_ = nullptr;
+    QSize placedFrame_; // the frame's size when the window was placed; empty before
+    bool replaced_ = false;
 };

@@ -1,0 +1,28 @@
+// The menu bar's style: the application's own look, with the menu bar reachable from the
+// keyboard (a tap of Alt, and F10 through the window) and item padding that can be narrowed so
+// that the seven wide captions fit the window.
+#pragma once
+
+#include <QProxyStyle>
+
+class MenuBarStyle : public QProxyStyle {
+    Q_OBJECT
+
+  public:
+    // Draws as the application's current style does.
+    MenuBarStyle();
+
+    // The share of the style's own item padding and spacing that is kept, 0..100 per cent.
+    void SetPadding(int percent) { padding_ = percent; }
+    int Padding() const { return padding_; }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
+
+  private:
+    int padding_ = 100;
+};
