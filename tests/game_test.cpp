@@ -2,15 +2,15 @@
 #include "GameFixture.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLayout>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTest>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 
 #include <optional>
 
@@ -194,8 +194,9 @@ class GameTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(game.form.get()));
         game.form->N4Click();
         QWindow* window = game.form->windowHandle();
-        const QPoint cell = game.form->Client->mapTo(
-            game.form.get(), QPoint(BoardOrigin + 3 * CellSize + 10, BoardOrigin + 2 * CellSize + 10));
+        const QPoint cell =
+            game.form->Client->mapTo(game.form.get(), QPoint(BoardOrigin + 3 * CellSize + 10,
+                                                             BoardOrigin + 2 * CellSize + 10));
         QTest::mouseClick(window, Qt::LeftButton, {}, cell);
         QVERIFY(IsAlive(3, 2));
         QTest::mouseClick(window, Qt::RightButton, {}, cell);
@@ -542,16 +543,15 @@ class GameTest : public QObject {
         QTest::addColumn<QPoint>("corner");
         const QSize frame(679, 587);
         QTest::newRow("1280 x 1024: fits") << QRect(0, 0, 1280, 1024) << frame << QPoint(523, 373);
-        QTest::newRow("exactly fits") << QRect(0, 0, 523 + 679, 373 + 587) << frame
-                                      << QPoint(523, 373);
-        QTest::newRow("one pixel short") << QRect(0, 0, 523 + 678, 373 + 586) << frame
-                                         << QPoint(522, 372);
+        QTest::newRow("exactly fits")
+            << QRect(0, 0, 523 + 679, 373 + 587) << frame << QPoint(523, 373);
+        QTest::newRow("one pixel short")
+            << QRect(0, 0, 523 + 678, 373 + 586) << frame << QPoint(522, 372);
         QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << frame << QPoint(345, 181);
         QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << frame << QPoint(121, 13);
-        QTest::newRow("1600 x 1200 at scale 2") << QRect(0, 0, 800, 600) << frame
-                                                << QPoint(121, 13);
-        QTest::newRow("smaller than the window") << QRect(0, 0, 640, 480) << frame
-                                                 << QPoint(0, 0);
+        QTest::newRow("1600 x 1200 at scale 2")
+            << QRect(0, 0, 800, 600) << frame << QPoint(121, 13);
+        QTest::newRow("smaller than the window") << QRect(0, 0, 640, 480) << frame << QPoint(0, 0);
         QTest::newRow("a panel on top") << QRect(0, 32, 1024, 736) << frame << QPoint(345, 181);
         QTest::newRow("a panel at the left, screen too small")
             << QRect(48, 0, 592, 480) << frame << QPoint(48, 0);

@@ -79,8 +79,7 @@ void TForm1::CreateMenu() {
     menuStyle_->setParent(MainMenu1);
     MainMenu1->setStyle(menuStyle_);
     // F10 reaches the bar as a tap of Alt does.
-    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this,
-            &TForm1::EnterMenuBar);
+    connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, &TForm1::EnterMenuBar);
     N1 = AddCommand(MainMenu1, "    Начать игру   ", &TForm1::N1Click);
     N2 = AddCommand(MainMenu1, "   Пауза    ", &TForm1::N2Click);
     N3 = AddCommand(MainMenu1, "   Продолжить жизнь   ", &TForm1::N3Click);

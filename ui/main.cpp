@@ -27,8 +27,9 @@ bool DisplayMissing() {
 int main(int argc, char* argv[]) {
     if (DisplayMissing()) {
         const QByteArray display = qgetenv("DISPLAY");
-        std::fprintf(stderr, "life: no display could be opened: %s; set DISPLAY or WAYLAND_DISPLAY "
-                             "to a running display server\n",
+        std::fprintf(stderr,
+                     "life: no display could be opened: %s; set DISPLAY or WAYLAND_DISPLAY "
+                     "to a running display server\n",
                      display.isEmpty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
                                        : qPrintable("no X server answers at DISPLAY=" + display));
         return 1;
