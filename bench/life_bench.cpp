@@ -1,4 +1,5 @@
-// Costs of the per-tick path. Run: build/test/bench/life_bench
+// Costs of the per-tick path, against one copy of the window's picture. Run:
+// build/test/bench/life_bench
 #include "board.h"
 #include "painter.h"
 
@@ -20,6 +21,7 @@ void RandomBoard() {
 
 void NoSink(int, int, Cell) {}
 
+// The step alone.
 void Generation(benchmark::State& state) {
     RandomBoard();
     for (auto _ : state) {
@@ -29,47 +31,58 @@ void Generation(benchmark::State& state) {
 }
 BENCHMARK(Generation);
 
-// A picture of the window's size with the board's frame drawn, bound to the painter.
+// The window's picture with the board's frame drawn, bound to the painter, and the board's
+// live cells drawn on it.
 struct WindowPicture {
     WindowPicture() {
         picture.fill(qRgb(166, 202, 240));
-        BindCanvas(&canvas);
-        RandomBoard();
         DrawBoardFrame();
+        RecolorLiveCells();
+        surface.Canvas.TakeTouched();
     }
-    ~WindowPicture() { BindCanvas(nullptr); }
-    WindowPicture(const WindowPicture&) = delete;
-    WindowPicture& operator=(const WindowPicture&) = delete;
 
     QImage picture{677, 545, QImage::Format_RGB32};
-    BoardCanvas canvas{&picture};
+    BoardSurface surface{&picture};
+    SurfaceBinding binding{surface};
 };
 
-// Every disc of the board drawn into the picture...
-void DrawAllDiscs(benchmark::State& state) {
+void Tick(WindowPicture& window) {
+    StepBoard(DrawCell);
+    benchmark::DoNotOptimize(window.surface.Canvas.TakeTouched());
+}
+
+// One tick of a glider on an otherwise empty board: the step, every disc, the region to repaint.
+void TickGlider(benchmark::State& state) {
+    ClearBoard();
+    for (auto [c, r] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}) {
+        Board[c][r] = Live;
+    }
     WindowPicture window;
     for (auto _ : state) {
-        for (int c = 0; c < BoardCols; ++c) {
-            for (int r = 0; r < BoardRows; ++r) {
-                DrawCell(c, r, Board[c][r]);
+        Tick(window);
+    }
+}
+BENCHMARK(TickGlider);
+
+// One tick in which every cell's disc changes: a full board, shown, that dies at once.
+void TickEveryCellChanges(benchmark::State& state) {
+    WindowPicture window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& column : Board) {
+            for (auto& cell : column) {
+                cell = Live;
             }
         }
-        benchmark::DoNotOptimize(window.picture.constBits());
+        RecolorLiveCells();
+        window.surface.Canvas.TakeTouched();
+        state.ResumeTiming();
+        Tick(window);
     }
 }
-BENCHMARK(DrawAllDiscs);
+BENCHMARK(TickEveryCellChanges);
 
-// ... one whole tick's drawing work: the step, every disc, and the rectangle to repaint...
-void Tick(benchmark::State& state) {
-    WindowPicture window;
-    for (auto _ : state) {
-        StepBoard(DrawCell);
-        benchmark::DoNotOptimize(window.canvas.TakeTouched());
-    }
-}
-BENCHMARK(Tick);
-
-// ... against the floor: one copy of that whole picture.
+// The floor the others are held against: one copy of that whole picture.
 void CopyPicture(benchmark::State& state) {
     const WindowPicture window;
     for (auto _ : state) {

@@ -33,25 +33,25 @@ Cell ToggleCell(int c, int r) {
     return Board[c][r];
 }
 
+// Cells hold 0 or 1 only, so the sum of the eight is the number of live ones.
 int CountNeighbours(int c, int r) {
     const int right = c + 1 > BoardCols - 1 ? 0 : c + 1;
     const int down = r + 1 > BoardRows - 1 ? 0 : r + 1;
     const int left = c - 1 < 0 ? BoardCols - 1 : c - 1;
     const int up = r - 1 < 0 ? BoardRows - 1 : r - 1;
-    const auto live = [](int nc, int nr) { return BoardCopy[nc][nr] == Live ? 1 : 0; };
-    return live(right, r) + live(right, down) + live(right, up) + live(c, down) + live(c, up) +
-           live(left, down) + live(left, r) + live(left, up);
+    const Cell *const toRight = BoardCopy[right], *const here = BoardCopy[c],
+                      *const toLeft = BoardCopy[left];
+    return toRight[r] + toRight[down] + toRight[up] + here[down] + here[up] + toLeft[down] +
+           toLeft[r] + toLeft[up];
 }
 
+// A live cell with two or three live neighbours stays live, a dead one with three is born, and
+// every other cell is dead.
 void StepCell(int c, int r, CellSink sink) {
     const int n = CountNeighbours(c, r);
-    if (Board[c][r] == Live && (n > 3 || n < 2)) {
-        Board[c][r] = Dead;
-    }
-    if (Board[c][r] == Dead && n == 3) {
-        Board[c][r] = Live;
-    }
-    sink(c, r, Board[c][r] == Live ? Live : Dead);
+    Cell& cell = Board[c][r];
+    cell = n == 3 || (n == 2 && cell == Live) ? Live : Dead;
+    sink(c, r, cell);
 }
 
 void StepBoard(CellSink sink) {

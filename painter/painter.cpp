@@ -1,44 +1,66 @@
 #include "painter.h"
 
+#include <utility>
+
 int ColorIndex = LastColor;
 
 namespace {
 
-BoardCanvas* Canvas = nullptr;
+// The surface that the innermost living SurfaceBinding bound.
+BoardSurface* Surface = nullptr;
 
 // The disc lies one pixel inside its cell's square, clear of the grid lines.
 void DrawDisc(int c, int r, QRgb fill) {
-    if (Canvas == nullptr) {
+    if (Surface == nullptr) {
         return;
     }
-    Canvas->Brush.Color = fill;
-    Canvas->Pen.Color = White;
+    BoardCanvas& canvas = Surface->Canvas;
+    canvas.Brush.Color = fill;
+    canvas.Pen.Color = White;
+    QRgb& shown = Surface->Shown[c][r];
+    if (shown == fill) {
+        return; // drawn again, it would come out the same
+    }
+    shown = fill;
     const int x = BoardOrigin + CellSize * c, y = BoardOrigin + CellSize * r;
-    Canvas->Ellipse(x + 1, y + 1, x + CellSize - 1, y + CellSize - 1);
+    canvas.Ellipse(x + 1, y + 1, x + CellSize - 1, y + CellSize - 1);
 }
 
 } // namespace
 
-void BindCanvas(BoardCanvas* canvas) {
-    Canvas = canvas;
+BoardSurface::BoardSurface(QImage* picture) : Canvas(picture) {
+    for (auto& column : Shown) {
+        column.fill(NotDrawn);
+    }
+}
+
+SurfaceBinding::SurfaceBinding(BoardSurface& surface)
+    : previous_(std::exchange(Surface, &surface)) {}
+
+SurfaceBinding::~SurfaceBinding() {
+    Surface = previous_;
 }
 
 void DrawBoardFrame() {
-    if (Canvas == nullptr) {
+    if (Surface == nullptr) {
         return;
     }
-    Canvas->Brush.Color = Black;
-    Canvas->Pen.Color = Black;
-    Canvas->Brush.Color = White;
-    Canvas->Rectangle(BoardOrigin, BoardOrigin, FieldRight, FieldBottom);
+    BoardCanvas& canvas = Surface->Canvas;
+    canvas.Brush.Color = Black;
+    canvas.Pen.Color = Black;
+    canvas.Brush.Color = White;
+    canvas.Rectangle(BoardOrigin, BoardOrigin, FieldRight, FieldBottom);
     // The last column's right edge and the last row's bottom edge are the outline's own.
     for (int c = 0; c < BoardCols; ++c) {
-        Canvas->MoveTo(BoardOrigin + CellSize * c, BoardOrigin);
-        Canvas->LineTo(BoardOrigin + CellSize * c, FieldBottom);
+        canvas.MoveTo(BoardOrigin + CellSize * c, BoardOrigin);
+        canvas.LineTo(BoardOrigin + CellSize * c, FieldBottom);
     }
     for (int r = 0; r < BoardRows; ++r) {
-        Canvas->MoveTo(BoardOrigin, BoardOrigin + CellSize * r);
-        Canvas->LineTo(FieldRight, BoardOrigin + CellSize * r);
+        canvas.MoveTo(BoardOrigin, BoardOrigin + CellSize * r);
+        canvas.LineTo(FieldRight, BoardOrigin + CellSize * r);
+    }
+    for (auto& column : Surface->Shown) {
+        column.fill(White); // the field: every disc's ellipse is white, as a dead disc's is
     }
 }
 
@@ -60,10 +82,7 @@ void RecolorLiveCells() {
     }
 }
 
+// DrawLiveCell or DrawDeadCell, in one call: it runs for all 800 cells of every tick.
 void DrawCell(int c, int r, Cell state) {
-    if (state == Live) {
-        DrawLiveCell(c, r);
-    } else {
-        DrawDeadCell(c, r);
-    }
+    DrawDisc(c, r, state == Live ? CellPalette[ColorIndex - FirstColor] : White);
 }

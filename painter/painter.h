@@ -1,5 +1,6 @@
 // Drawing of the board: the white field with its frame and grid, and one disc per cell, coloured
-// when live and white when dead. Draws on the canvas bound with BindCanvas; nothing when none is.
+// when live and white when dead. Draws on the surface bound with a SurfaceBinding; nothing when
+// none is.
 #pragma once
 
 #include "BoardCanvas.h"
@@ -32,7 +33,33 @@ constexpr int LastColor = 5;
 // The number of the live-cell colour, FirstColor..LastColor.
 extern int ColorIndex;
 
-void BindCanvas(BoardCanvas* canvas);
+// What the painter draws on: a canvas over a picture, and the colour each cell's disc shows
+// there, so that a disc drawn in the colour it already shows costs no pixel work and no repaint.
+// A disc covers its whole ellipse whatever was there, and only the field drawn by
+// DrawBoardFrame covers a disc, whole; so the picture comes out as if every disc were drawn.
+// Nothing but the painter may draw on it.
+struct BoardSurface {
+    explicit BoardSurface(QImage* picture);
+
+    BoardCanvas Canvas;
+    // Per cell, the fill its disc shows, or NotDrawn.
+    std::array<std::array<QRgb, BoardRows>, BoardCols> Shown;
+    static constexpr QRgb NotDrawn = qRgba(0, 0, 0, 0); // no colour the painter uses
+};
+
+// The painter draws on surface while the binding lives. Bindings nest: each restores the one
+// before it, so they live on the stack, as long as the drawing they are made for.
+class SurfaceBinding {
+  public:
+    explicit SurfaceBinding(BoardSurface& surface);
+    ~SurfaceBinding();
+    SurfaceBinding(const SurfaceBinding&) = delete;
+    SurfaceBinding& operator=(const SurfaceBinding&) = delete;
+    static void* operator new(std::size_t) = delete; // on the stack only
+
+  private:
+    BoardSurface* previous_;
+};
 
 void DrawBoardFrame();
 void DrawLiveCell(int c, int r);

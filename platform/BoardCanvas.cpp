@@ -97,9 +97,17 @@ void BoardCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Touch(left, top, right, bottom);
 }
 
-QRect BoardCanvas::TakeTouched() {
-    const QRect touched = touched_.isEmpty() ? QRect() : touched_;
-    touched_ = Area{};
+QRegion BoardCanvas::TakeTouched() {
+    QRegion touched;
+    if (touchedCount_ > TouchedRects) {
+        touched = touchedBounds_;
+    } else {
+        for (int k = 0; k < touchedCount_; ++k) {
+            touched += touched_[k];
+        }
+    }
+    touchedCount_ = 0;
+    touchedBounds_ = QRect();
     return touched;
 }
 
@@ -180,8 +188,14 @@ void BoardCanvas::Plot(int x, int y, QRgb color) {
 }
 
 void BoardCanvas::Touch(int left, int top, int right, int bottom) {
-    touched_.left = std::min(touched_.left, std::max(left, 0));
-    touched_.top = std::min(touched_.top, std::max(top, 0));
-    touched_.right = std::max(touched_.right, std::min(right, width_));
-    touched_.bottom = std::max(touched_.bottom, std::min(bottom, height_));
+    const QRect area =
+        QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & QRect(0, 0, width_, height_);
+    if (area.isEmpty()) {
+        return;
+    }
+    if (touchedCount_ < TouchedRects) {
+        touched_[touchedCount_] = area;
+    }
+    touchedCount_ = std::min(touchedCount_ + 1, TouchedRects + 1);
+    touchedBounds_ |= area;
 }

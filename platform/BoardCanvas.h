@@ -1,13 +1,14 @@
 // A drawing surface over a QImage with the pixel rules the board painter relies on: a current pen
 // and brush that keep their colours between calls, right and bottom edges exclusive, and a record
-// of the area drawn so the window can repaint just that.
+// of the rectangles drawn so the window can repaint just those.
 #pragma once
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QRgb>
 
-#include <climits>
+#include <array>
 #include <vector>
 
 class BoardCanvas {
@@ -30,8 +31,11 @@ class BoardCanvas {
     // The ellipse inscribed in [x1, x2) x [y1, y2): a 1-pixel pen outline, a brush inside.
     void Ellipse(int x1, int y1, int x2, int y2);
 
-    // The bounding rectangle of everything drawn since the last call; empty when nothing was.
-    QRect TakeTouched();
+    // Everything drawn since the last call, empty when nothing was. Past TouchedRects
+    // rectangles it is their bounding rectangle: one repaint of an area that large costs less
+    // than many small ones.
+    QRegion TakeTouched();
+    static constexpr int TouchedRects = 64;
 
   private:
     // The pixels of an ellipse's box, kept for the last size drawn because the board draws
@@ -55,12 +59,10 @@ class BoardCanvas {
     int width_, height_;
     qsizetype stride_; // pixels from one row to the next
     QPoint position_;
-    // Kept as edges rather than a QRect: it grows by every disc of every generation.
-    struct Area {
-        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-        bool isEmpty() const { return left >= right || top >= bottom; }
-        operator QRect() const { return QRect(left, top, right - left, bottom - top); }
-    } touched_;
+    // Fixed room, so that drawing allocates nothing; the region is made when it is taken.
+    std::array<QRect, TouchedRects> touched_;
+    int touchedCount_ = 0;
+    QRect touchedBounds_;
 
     int shapeWidth_ = 0, shapeHeight_ = 0;
     std::vector<Row> rows_;

@@ -22,17 +22,27 @@ bool Timer::SetInterval(int milliseconds) {
     return Restart();
 }
 
+void Timer::Hold(bool held) {
+    held_ = held;
+    timer_.stop();
+    if (!held_ && ticking_) {
+        timer_.start(interval_);
+    }
+}
+
 bool Timer::Restart() {
     timer_.stop();
+    ticking_ = false;
     if (!enabled_ || interval_ <= 0) {
         return true;
     }
-    if (!noTimersLeft_) {
+    if (!noTimersLeft_ && !held_) {
         timer_.start(interval_);
     }
-    if (!timer_.isActive()) {
+    if (noTimersLeft_ || (!held_ && !timer_.isActive())) {
         emit Failed(NoTimersText);
         return false;
     }
+    ticking_ = true;
     return true;
 }

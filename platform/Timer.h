@@ -22,11 +22,16 @@ class Timer : public QObject {
     bool SetEnabled(bool enabled);
     bool SetInterval(int milliseconds);
 
-    bool Ticking() const { return timer_.isActive(); }
+    // Whether ticks come: enabled, and the last start worked.
+    bool Ticking() const { return ticking_; }
     // The system timer underneath, for tests: its period and the time left of it.
     const QTimer& Underlying() const { return timer_; }
+
     // For tests: every later start fails as it does when the system has no timers left.
     void SimulateNoTimersLeft(bool none) { noTimersLeft_ = none; }
+    // For tests that deliver the ticks themselves: the system timer stays stopped, and all else
+    // goes on as before. Released, the timer starts a new period if it is ticking.
+    void Hold(bool held);
 
   signals:
     void OnTimer();
@@ -39,5 +44,7 @@ class Timer : public QObject {
     QTimer timer_;
     bool enabled_ = true;
     int interval_ = DefaultInterval;
+    bool ticking_ = false;
     bool noTimersLeft_ = false;
+    bool held_ = false;
 };

@@ -1,5 +1,5 @@
-// A fresh game window and state for each test, with ticks delivered only while the timer runs,
-// as the real timer delivers them.
+// A fresh game window and state for each test. The test delivers the ticks, only while the timer
+// runs, as the real timer delivers them; the real one is held so that it adds none of its own.
 #pragma once
 
 #include "ClientArea.h"
@@ -14,6 +14,7 @@ struct GameFixture {
         ClearBoard();
         Generation = 0;
         form = std::make_unique<TForm1>();
+        form->Timer1->Hold(true);
     }
 
     void Tick() {

@@ -48,6 +48,22 @@ bool CopyIsDead() {
 
 void Ignore(int, int, Cell) {}
 
+// What a step reported, in order: a plain-function sink writes into the one record in use.
+struct Report {
+    int c, r;
+    Cell state;
+};
+struct Reports {
+    Reports() { current = this; }
+    ~Reports() { current = nullptr; }
+    Reports(const Reports&) = delete;
+    Reports& operator=(const Reports&) = delete;
+    static void Record(int c, int r, Cell state) { current->list.push_back({c, r, state}); }
+
+    static inline Reports* current = nullptr;
+    std::vector<Report> list;
+};
+
 // The rule written independently: modulo neighbours, whole-board double buffer.
 void ReferenceStep(std::vector<Cell>& cells) {
     std::vector<Cell> next(cells.size());
@@ -187,12 +203,9 @@ class BoardTest : public QObject {
     void reportsEveryCellInOrder() {
         QFETCH(Cells, start);
         SetBoard(start);
-        struct Report {
-            int c, r;
-            Cell state;
-        };
-        std::vector<Report> reports;
-        StepBoard([&reports](int c, int r, Cell state) { reports.push_back({c, r, state}); });
+        Reports recorded;
+        StepBoard(Reports::Record);
+        const std::vector<Report>& reports = recorded.list;
         QCOMPARE(int(reports.size()), BoardCols * BoardRows);
         for (int i = 0; i < int(reports.size()); ++i) {
             QCOMPARE(reports[i].c, i / BoardRows);

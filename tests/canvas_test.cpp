@@ -39,54 +39,57 @@ class CanvasTest : public QObject {
     void primitives_data() {
         QTest::addColumn<Drawing>("drawing");
         QTest::addColumn<QStringList>("expected");
-        QTest::addColumn<QRect>("touched");
+        QTest::addColumn<QRegion>("touched"); // one rectangle a call
 
         QTest::newRow("rectangle, right and bottom exclusive")
             << Drawing([](BoardCanvas& canvas) { canvas.Rectangle(1, 1, 5, 4); })
-            << QStringList{"......", ".PPPP.", ".PBBP.", ".PPPP.", "......"} << QRect(1, 1, 4, 3);
+            << QStringList{"......", ".PPPP.", ".PBBP.", ".PPPP.", "......"} << QRegion(1, 1, 4, 3);
         QTest::newRow("rectangle one pixel big")
             << Drawing([](BoardCanvas& canvas) { canvas.Rectangle(2, 2, 3, 3); })
-            << QStringList{"......", "......", "..P...", "......", "......"} << QRect(2, 2, 1, 1);
+            << QStringList{"......", "......", "..P...", "......", "......"} << QRegion(2, 2, 1, 1);
         QTest::newRow("empty rectangle draws nothing")
             << Drawing([](BoardCanvas& canvas) { canvas.Rectangle(3, 1, 3, 4); })
-            << QStringList{"......", "......", "......", "......", "......"} << QRect();
+            << QStringList{"......", "......", "......", "......", "......"} << QRegion();
         QTest::newRow("line stops before its end and moves there")
             << Drawing([](BoardCanvas& canvas) {
                    canvas.MoveTo(1, 0);
                    canvas.LineTo(1, 3);
                    canvas.LineTo(5, 3);
                })
-            << QStringList{".P....", ".P....", ".P....", ".PPPP.", "......"} << QRect(1, 0, 4, 4);
+            << QStringList{".P....", ".P....", ".P....", ".PPPP.", "......"}
+            << (QRegion(1, 0, 1, 3) + QRect(1, 3, 4, 1));
         QTest::newRow("line leftwards and upwards") << Drawing([](BoardCanvas& canvas) {
             canvas.MoveTo(4, 4);
             canvas.LineTo(0, 4);
             canvas.LineTo(0, 1);
         }) << QStringList{"......", "......", "P.....", "P.....", "PPPPP."}
-                                                    << QRect(0, 2, 5, 3);
+                                                    << (QRegion(1, 4, 4, 1) + QRect(0, 2, 1, 3));
         QTest::newRow("diagonal line") << Drawing([](BoardCanvas& canvas) {
             canvas.MoveTo(0, 0);
             canvas.LineTo(4, 4);
         }) << QStringList{"P.....", ".P....", "..P...", "...P..", "......"}
-                                       << QRect(0, 0, 4, 4);
+                                       << QRegion(0, 0, 4, 4);
         QTest::newRow("ellipse inscribed in its box")
             << Drawing([](BoardCanvas& canvas) { canvas.Ellipse(0, 0, 6, 5); })
-            << QStringList{".PPPP.", "PBBBBP", "PBBBBP", "PBBBBP", ".PPPP."} << QRect(0, 0, 6, 5);
+            << QStringList{".PPPP.", "PBBBBP", "PBBBBP", "PBBBBP", ".PPPP."} << QRegion(0, 0, 6, 5);
         QTest::newRow("thin ellipse is all outline")
             << Drawing([](BoardCanvas& canvas) { canvas.Ellipse(1, 1, 5, 3); })
-            << QStringList{"......", ".PPPP.", ".PPPP.", "......", "......"} << QRect(1, 1, 4, 2);
+            << QStringList{"......", ".PPPP.", ".PPPP.", "......", "......"} << QRegion(1, 1, 4, 2);
         QTest::newRow("ellipse whose rows fall off the left edge")
             << Drawing([](BoardCanvas& canvas) { canvas.Ellipse(-5, 0, 1, 5); })
-            << QStringList{"......", "P.....", "P.....", "P.....", "......"} << QRect(0, 0, 1, 5);
-        QTest::newRow("clipped at the picture's edges") << Drawing([](BoardCanvas& canvas) {
-            canvas.Rectangle(-2, -2, 3, 3);
-            canvas.Ellipse(4, 3, 10, 8);
-        }) << QStringList{"BBP...", "BBP...", "PPP...", ".....P", "....PB"}
-                                                        << QRect(0, 0, 6, 5);
+            << QStringList{"......", "P.....", "P.....", "P.....", "......"} << QRegion(0, 0, 1, 5);
+        QTest::newRow("clipped at the picture's edges")
+            << Drawing([](BoardCanvas& canvas) {
+                   canvas.Rectangle(-2, -2, 3, 3);
+                   canvas.Ellipse(4, 3, 10, 8);
+               })
+            << QStringList{"BBP...", "BBP...", "PPP...", ".....P", "....PB"}
+            << (QRegion(0, 0, 3, 3) + QRect(4, 3, 2, 2));
     }
     void primitives() {
         QFETCH(Drawing, drawing);
         QFETCH(QStringList, expected);
-        QFETCH(QRect, touched);
+        QFETCH(QRegion, touched);
         QImage image(6, 5, QImage::Format_RGB32);
         image.fill(Untouched);
         BoardCanvas canvas(&image);
@@ -95,9 +98,25 @@ class CanvasTest : public QObject {
         drawing(canvas);
         QCOMPARE(Render(image), expected);
         QCOMPARE(canvas.TakeTouched(), touched);
-        QCOMPARE(canvas.TakeTouched(), QRect());
+        QCOMPARE(canvas.TakeTouched(), QRegion());
         QCOMPARE(canvas.Pen.Color, PenColor);
         QCOMPARE(canvas.Brush.Color, BrushColor);
+    }
+
+    // Up to TouchedRects drawings the region is exactly theirs; past that, their bounds.
+    void manyDrawingsTouchTheirBounds() {
+        QImage image(200, 20, QImage::Format_RGB32);
+        BoardCanvas canvas(&image);
+        QRegion each;
+        for (int k = 0; k < BoardCanvas::TouchedRects; ++k) {
+            canvas.Ellipse(3 * k, 5, 3 * k + 2, 7);
+            each += QRect(3 * k, 5, 2, 2);
+        }
+        QCOMPARE(canvas.TakeTouched(), each);
+        for (int k = 0; k <= BoardCanvas::TouchedRects; ++k) {
+            canvas.Ellipse(3 * k, 5 + k % 3, 3 * k + 2, 7 + k % 3);
+        }
+        QCOMPARE(canvas.TakeTouched(), QRegion(0, 5, 3 * BoardCanvas::TouchedRects + 2, 4));
     }
 
     // The inside of every ellipse is the set of pixels whose centres lie in the inscribed

@@ -570,6 +570,7 @@ class GameTest : public QObject {
     void realTimerPeriods() {
         GameFixture game;
         TForm1& form = *game.form;
+        form.Timer1->Hold(false);
         const QTimer& timer = form.Timer1->Underlying();
         QCOMPARE(timer.timerType(), Qt::PreciseTimer);
         QVERIFY(timer.isActive());

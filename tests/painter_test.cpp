@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 constexpr QRgb Background = qRgb(166, 202, 240);
@@ -23,7 +25,9 @@ class PainterTest : public QObject {
     Q_OBJECT
 
     QImage picture_{677, 545, QImage::Format_RGB32};
-    BoardCanvas canvas_{&picture_};
+    std::optional<BoardSurface> surface_;
+    std::optional<SurfaceBinding> binding_;
+    BoardCanvas& Canvas() { return surface_->Canvas; }
 
     QImage FrameOnly() {
         picture_.fill(Background);
@@ -36,10 +40,13 @@ class PainterTest : public QObject {
         picture_.fill(Background);
         ClearBoard();
         ColorIndex = LastColor;
-        BindCanvas(&canvas_);
-        canvas_.TakeTouched();
+        surface_.emplace(&picture_);
+        binding_.emplace(*surface_);
     }
-    void cleanup() { BindCanvas(nullptr); }
+    void cleanup() {
+        binding_.reset();
+        surface_.reset();
+    }
 
     void frameAndGridLines() {
         DrawBoardFrame();
@@ -52,7 +59,7 @@ class PainterTest : public QObject {
                          qPrintable(QString("(%1, %2)").arg(x).arg(y)));
             }
         }
-        QCOMPARE(canvas_.TakeTouched(), QRect(15, 15, 640, 500));
+        QCOMPARE(Canvas().TakeTouched(), QRegion(15, 15, 640, 500));
     }
 
     // On the bare background a live disc fills its whole 18 x 18 box with a white rim around the
@@ -70,7 +77,7 @@ class PainterTest : public QObject {
         ColorIndex = 1;
         DrawLiveCell(c, r);
         const QRect box = DiscBox(c, r);
-        QCOMPARE(canvas_.TakeTouched(), box);
+        QCOMPARE(Canvas().TakeTouched(), QRegion(box));
         const QImage disc = picture_.copy(box);
         QVERIFY(disc == disc.mirrored(true, false));
         QVERIFY(disc == disc.mirrored(false, true));
@@ -164,19 +171,19 @@ class PainterTest : public QObject {
         ColorIndex = 2;
         RecolorLiveCells();
         ColorIndex = 4;
-        canvas_.TakeTouched();
+        Canvas().TakeTouched();
         RecolorLiveCells();
         QVERIFY(picture_ == expected);
-        QCOMPARE(canvas_.TakeTouched(), DiscBox(0, 0) | DiscBox(31, 24));
+        QCOMPARE(Canvas().TakeTouched(), QRegion(DiscBox(0, 0)) + DiscBox(4, 9) + DiscBox(31, 24));
     }
 
     void recolorOnADeadBoardDrawsNothing() {
         const QImage frame = FrameOnly();
-        canvas_.TakeTouched();
+        Canvas().TakeTouched();
         ColorIndex = 3;
         RecolorLiveCells();
         QVERIFY(picture_ == frame);
-        QCOMPARE(canvas_.TakeTouched(), QRect());
+        QCOMPARE(Canvas().TakeTouched(), QRegion());
     }
 
     void drawCellDispatchesOnState() {
@@ -188,7 +195,7 @@ class PainterTest : public QObject {
     }
 
     void unboundPainterDrawsNothing() {
-        BindCanvas(nullptr);
+        binding_.reset();
         DrawBoardFrame();
         DrawLiveCell(0, 0);
         QCOMPARE(picture_.pixel(20, 20), Background);

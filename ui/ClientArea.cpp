@@ -5,17 +5,22 @@
 
 #include <cmath>
 
-ClientArea::ClientArea(const QImage* picture, QColor background, QWidget* parent)
-    : QWidget(parent), picture_(picture), background_(background) {
+ClientArea::ClientArea(QSize size, QColor background, QWidget* parent)
+    : QWidget(parent), picture_(size, QImage::Format_RGB32), surface_(&picture_),
+      background_(background) {
+    picture_.fill(background);
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted below
 }
 
+// Only the rectangles asked for: after a tick, the discs that changed.
 void ClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect area = event->rect();
-    painter.drawImage(area & picture_->rect(), *picture_, area & picture_->rect());
-    // A maximised window is larger than the picture: the rest is plain background.
-    for (const QRect& beyond : QRegion(area).subtracted(picture_->rect())) {
+    for (const QRect& area : event->region()) {
+        const QRect shown = area & picture_.rect();
+        painter.drawImage(shown, picture_, shown);
+    }
+    // A window made larger from outside: beyond the picture is plain background.
+    for (const QRect& beyond : event->region().subtracted(picture_.rect())) {
         painter.fillRect(beyond, background_);
     }
 }
@@ -42,7 +47,7 @@ void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 QSize ClientArea::sizeHint() const {
-    return picture_->size();
+    return picture_.size();
 }
 
 // The second press of a double click is no new click: its release must not toggle again.

@@ -40,19 +40,13 @@ constexpr QRgb LabelText = qRgb(0, 0, 0);
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), picture_(ClientSize, QImage::Format_RGB32), canvas_(&picture_) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
     setWindowTitle("Form1");
-    picture_.fill(SkyBlue);
-    BindCanvas(&canvas_);
 
-    Client = new ClientArea(&picture_, QColor(SkyBlue), this);
+    Client = new ClientArea(ClientSize, QColor(SkyBlue), this);
     setCentralWidget(Client);
-    connect(Client, &ClientArea::Clicked, this, [this](QPoint position) {
-        FormClick(position);
-        ShowDrawing();
-    });
+    connect(Client, &ClientArea::Clicked, this, &TForm1::FormClick);
     CreateMenu();
     CreateLabels();
     // A single fixed frame: the window keeps the size of the menu bar and the client area. Made
@@ -60,15 +54,12 @@ TForm1::TForm1(QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Timer1 = new Timer(this);
-    connect(Timer1, &Timer::OnTimer, this, [this] {
-        Timer1Timer();
-        ShowDrawing();
-    });
+    connect(Timer1, &Timer::OnTimer, this, &TForm1::Timer1Timer);
     connect(Timer1, &Timer::Failed, this, &TForm1::ShowError);
 }
 
-TForm1::~TForm1() {
-    BindCanvas(nullptr);
+const QImage& TForm1::Picture() const {
+    return Client->Picture();
 }
 
 void TForm1::CreateMenu() {
@@ -151,10 +142,7 @@ void TForm1::changeEvent(QEvent* event) {
 QAction* TForm1::AddCommand(QWidget* menu, const QString& caption, void (TForm1::*handler)()) {
     auto* action = new QAction(caption, this);
     menu->addAction(action);
-    connect(action, &QAction::triggered, this, [this, handler] {
-        (this->*handler)();
-        ShowDrawing();
-    });
+    connect(action, &QAction::triggered, this, handler);
     return action;
 }
 
@@ -279,6 +267,7 @@ void TForm1::FormClick(QPoint position) {
         return;
     }
     const int c = x / CellSize, r = y / CellSize;
+    const ClientArea::Drawing drawing(*Client);
     if (ToggleCell(c, r) == Live) {
         DrawLiveCell(c, r);
     } else {
@@ -290,6 +279,7 @@ void TForm1::Timer1Timer() {
     if (!BoardReady || !GameStarted) {
         return;
     }
+    const ClientArea::Drawing drawing(*Client);
     StepBoard(DrawCell);
     // Wraps at the 32-bit limit, as the counter always has, without signed overflow.
     Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1U);
@@ -300,6 +290,7 @@ void TForm1::Timer1Timer() {
 // ---- Helpers ----
 
 void TForm1::PrepareBoard() {
+    const ClientArea::Drawing drawing(*Client);
     DrawBoardFrame();
     ClearBoard();
     BoardReady = true;
@@ -309,20 +300,13 @@ void TForm1::PrepareBoard() {
 
 void TForm1::ChooseColor(int index) {
     ColorIndex = index;
+    const ClientArea::Drawing drawing(*Client);
     RecolorLiveCells();
 }
 
 void TForm1::SetLabelpok(const QString& caption) {
     Labelpok->setText(caption);
     Labelpok->adjustSize();
-}
-
-// One repaint of everything the handler drew, however many cells that was.
-void TForm1::ShowDrawing() {
-    const QRect touched = canvas_.TakeTouched();
-    if (!touched.isEmpty()) {
-        Client->update(touched);
-    }
 }
 
 void TForm1::ShowError(const QString& text) {

@@ -2,7 +2,6 @@
 // menu commands, of a click on the board and of the timer's tick, and the game's state.
 #pragma once
 
-#include "BoardCanvas.h"
 #include "Timer.h"
 
 #include <QImage>
@@ -35,13 +34,12 @@ class TForm1 : public QMainWindow {
     static constexpr int RunningInterval = 500; // milliseconds, from the first generation on
 
     explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
 
     // Where the frame's corner goes on a screen whose free area is available.
     static QPoint FrameCorner(const QRect& available, QSize frame);
 
     // What was drawn, as the client area shows it.
-    const QImage& Picture() const { return picture_; }
+    const QImage& Picture() const;
 
     // The components.
     ClientArea* Client = nullptr;
@@ -85,11 +83,8 @@ class TForm1 : public QMainWindow {
     void PrepareBoard();
     void ChooseColor(int index);
     void SetLabelpok(const QString& caption);
-    void ShowDrawing();
     void ShowError(const QString& text);
 
-    QImage picture_;
-    BoardCanvas canvas_;
     MenuBarStyle* menuStyle_ = nullptr;
     QSize placedFrame_; // the frame's size when the window was placed; empty before
     bool replaced_ = false;
