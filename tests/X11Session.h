@@ -1,5 +1,5 @@
-// A display of our own for programs that need a real one: Xvfb on the first free number from
-// 90, with openbox managing its windows; and small helpers to drive it.
+// A display of our own for programs that need a real one: Xvfb on a display number it finds
+// free itself, with openbox managing its windows; and small helpers to drive it.
 #pragma once
 
 #include <QCoreApplication>
@@ -9,7 +9,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -74,20 +76,26 @@ inline void ClickAt(QPoint screen) {
 class Session {
   public:
     Session() {
-        int display = 90;
-        while (QFile::exists(QString("/tmp/.X%1-lock").arg(display))) {
-            ++display;
+        int ready[2];
+        if (pipe(ready) != 0) {
+            return;
         }
-        const std::string name = QString(":%1").arg(display).toStdString();
-        xvfb_ = Spawn({"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+        // Xvfb writes the number of the display it took to that descriptor once it listens.
+        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                       "1280x1024x24", "-nolisten", "tcp"});
+        close(ready[1]);
+        const std::string display = ReadLine(ready[0], 10000);
+        close(ready[0]);
+        if (display.empty() || !Alive(xvfb_)) {
+            return;
+        }
+        const std::string name = ":" + display;
         setenv("DISPLAY", name.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        for (int i = 0; i < 100 && !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display));
-             ++i) {
-            usleep(50000);
-        }
         openbox_ = Spawn({"openbox"});
         usleep(500000); // openbox takes over the screen before windows appear
+        started_ = Alive(xvfb_) && Alive(openbox_);
     }
     ~Session() {
         for (pid_t pid : {openbox_, xvfb_}) {
@@ -100,10 +108,25 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    bool Started() const { return xvfb_ > 0 && openbox_ > 0; }
+    bool Started() const { return started_; }
+    pid_t ServerPid() const { return xvfb_; }
 
   private:
+    static bool Alive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    // The first line written to fd within ms milliseconds, without its newline.
+    static std::string ReadLine(int fd, int ms) {
+        std::string line;
+        pollfd wait{fd, POLLIN, 0};
+        char c = 0;
+        while (poll(&wait, 1, ms) > 0 && read(fd, &c, 1) == 1 && c != '\n') {
+            line += c;
+        }
+        return c == '\n' ? line : std::string();
+    }
+
     pid_t xvfb_ = -1, openbox_ = -1;
+    bool started_ = false;
 };
 
 } // namespace x11

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -133,6 +134,37 @@ class GameTest : public QObject {
         QVERIFY(!IsAlive(0, 0));
         QCOMPARE(Generation, 2);
         QCOMPARE(game.Disc(0, 0), White);
+    }
+
+    // A tick repaints the discs that changed and the count, not the board around them.
+    void tickRepaintsOnlyWhatChanged() {
+        struct PaintRegions : QObject {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) {
+                    painted += static_cast<QPaintEvent*>(event)->region();
+                }
+                return false;
+            }
+        } regions;
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Play(game, QStringList{"points"} + Blinker + QStringList{"start"});
+        QCoreApplication::processEvents();
+        form.Client->installEventFilter(&regions);
+        game.Tick();
+        QTRY_VERIFY(!regions.painted.isEmpty());
+        const auto box = [](int c, int r) {
+            return QRect(BoardOrigin + CellSize * c + 1, BoardOrigin + CellSize * r + 1, 18, 18);
+        };
+        for (auto [c, r] : {std::pair{4, 5}, {6, 5}, {5, 4}, {5, 6}}) {
+            QVERIFY(regions.painted.contains(box(c, r)));
+        }
+        QVERIFY(!regions.painted.intersects(box(5, 5))); // live before and after
+        QVERIFY(!regions.painted.intersects(box(20, 20)));
+        QVERIFY(regions.painted.intersects(form.Labelpok->geometry()));
     }
 
     void emptyBoardStillCounts() {

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -192,6 +193,52 @@ class PainterTest : public QObject {
         QCOMPARE(picture_.pixel(DiscBox(8, 8).center()), Black);
         DrawCell(8, 8, Dead);
         QVERIFY(picture_ == frame);
+    }
+
+    // A disc that already shows its colour is not drawn again, and the picture still comes out
+    // exactly as if every disc were drawn: a random run against a surface that forgets before
+    // every disc what its discs show, so that it draws each one.
+    void skippedDiscsLeaveThePictureExact() {
+        QImage everyDisc(picture_.size(), QImage::Format_RGB32);
+        everyDisc.fill(Background);
+        BoardSurface forgetful(&everyDisc);
+        const auto forget = [&forgetful] {
+            for (auto& column : forgetful.Shown) {
+                column.fill(BoardSurface::NotDrawn);
+            }
+        };
+        std::mt19937 random(11);
+        const auto chance = [&random](int n) { return int(random() % unsigned(n)); };
+        for (int step = 0; step < 4000; ++step) {
+            const int c = chance(BoardCols), r = chance(BoardRows), kind = chance(100);
+            if (kind == 0) {
+                ColorIndex = FirstColor + chance(LastColor);
+            } else if (kind < 3) {
+                ToggleCell(c, r);
+            }
+            const auto draw = [&] {
+                if (kind < 2) {
+                    DrawBoardFrame();
+                } else if (kind < 4) {
+                    RecolorLiveCells();
+                } else {
+                    DrawCell(c, r, kind < 50 ? Live : Dead);
+                }
+            };
+            draw();
+            forget();
+            const SurfaceBinding other(forgetful);
+            draw();
+            QVERIFY2(picture_ == everyDisc, qPrintable(QString("step %1").arg(step)));
+        }
+        // Drawn again in the colour it shows, a disc touches nothing.
+        DrawLiveCell(3, 4);
+        Canvas().TakeTouched();
+        DrawLiveCell(3, 4);
+        DrawDeadCell(9, 9);
+        QCOMPARE(Canvas().TakeTouched(), QRegion());
+        QCOMPARE(Canvas().Pen.Color, White); // the tools are set as a drawing would set them
+        QCOMPARE(Canvas().Brush.Color, White);
     }
 
     void unboundPainterDrawsNothing() {

@@ -3,7 +3,9 @@
 #include "GameOnScreen.h"
 
 #include <QApplication>
+
 #include <QScreen>
+#include <cstdio>
 
 using x11::Run;
 using x11::WaitFor;
@@ -167,7 +169,8 @@ class WindowTest : public QObject {
 int main(int argc, char* argv[]) {
     const x11::Session session;
     if (!session.Started()) {
-        qFatal("Xvfb or openbox could not start");
+        std::fputs("Xvfb or openbox could not start\n", stderr);
+        return 1;
     }
     QApplication application(argc, argv);
     WindowTest test;

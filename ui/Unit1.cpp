@@ -304,9 +304,14 @@ void TForm1::ChooseColor(int index) {
     RecolorLiveCells();
 }
 
+// Sized to its text, which grows by a digit only now and then: the resize, and the relayout it
+// sets off, cost more than a tick's drawing, so they happen only then.
 void TForm1::SetLabelpok(const QString& caption) {
     Labelpok->setText(caption);
-    Labelpok->adjustSize();
+    const QSize size = Labelpok->sizeHint();
+    if (Labelpok->size() != size) {
+        Labelpok->resize(size);
+    }
 }
 
 void TForm1::ShowError(const QString& text) {
