@@ -100,14 +100,14 @@ void BoardCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 QRegion BoardCanvas::TakeTouched() {
     QRegion touched;
     if (touchedCount_ > TouchedRects) {
-        touched = touchedBounds_;
+        touched = QRect(bounds_.left, bounds_.top, bounds_.right - bounds_.left,
+                        bounds_.bottom - bounds_.top);
     } else {
         for (int k = 0; k < touchedCount_; ++k) {
             touched += touched_[k];
         }
     }
     touchedCount_ = 0;
-    touchedBounds_ = QRect();
     return touched;
 }
 
@@ -187,15 +187,21 @@ void BoardCanvas::Plot(int x, int y, QRgb color) {
     Fill(y, x, x + 1, color);
 }
 
+// Plain integer edges: it runs for every disc of every tick.
 void BoardCanvas::Touch(int left, int top, int right, int bottom) {
-    const QRect area =
-        QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & QRect(0, 0, width_, height_);
-    if (area.isEmpty()) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_);
+    bottom = std::min(bottom, height_);
+    if (left >= right || top >= bottom) {
         return;
     }
     if (touchedCount_ < TouchedRects) {
-        touched_[touchedCount_] = area;
+        touched_[touchedCount_] = QRect(left, top, right - left, bottom - top);
     }
     touchedCount_ = std::min(touchedCount_ + 1, TouchedRects + 1);
-    touchedBounds_ |= area;
+    bounds_ = touchedCount_ == 1
+                  ? Edges{left, top, right, bottom}
+                  : Edges{std::min(bounds_.left, left), std::min(bounds_.top, top),
+                          std::max(bounds_.right, right), std::max(bounds_.bottom, bottom)};
 }

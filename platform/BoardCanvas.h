@@ -62,7 +62,9 @@ class BoardCanvas {
     // Fixed room, so that drawing allocates nothing; the region is made when it is taken.
     std::array<QRect, TouchedRects> touched_;
     int touchedCount_ = 0;
-    QRect touchedBounds_;
+    struct Edges {
+        int left, top, right, bottom; // right and bottom exclusive
+    } bounds_{};
 
     int shapeWidth_ = 0, shapeHeight_ = 0;
     std::vector<Row> rows_;
