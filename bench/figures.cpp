@@ -45,14 +45,13 @@ double ResidentMiB(qint64 pid) {
 
 // Per cent of one core that each process used over ms milliseconds.
 std::vector<double> CpuPercentOver(const std::vector<qint64>& pids, int ms) {
-    std::vector<double> before;
-    for (qint64 pid : pids) {
-        before.push_back(CpuNs(pid));
+    std::vector<double> percent(pids.size());
+    for (std::size_t k = 0; k < pids.size(); ++k) {
+        percent[k] = CpuNs(pids[k]);
     }
     QTest::qWait(ms);
-    std::vector<double> percent;
     for (std::size_t k = 0; k < pids.size(); ++k) {
-        percent.push_back((CpuNs(pids[k]) - before[k]) / (ms * 1e6) * 100);
+        percent[k] = (CpuNs(pids[k]) - percent[k]) / (ms * 1e6) * 100;
     }
     return percent;
 }

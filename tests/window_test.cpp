@@ -72,6 +72,13 @@ class WindowTest : public QObject {
         QCOMPARE(client.pixel(640, 500), SkyBlue);
     }
 
+    // The window carries the game's icon, for the window manager's frame and task bar.
+    void windowCarriesTheIcon() {
+        const QString icon = Run("xprop", {"-id", window_, "-notype", "_NET_WM_ICON"});
+        QVERIFY2(icon.startsWith("_NET_WM_ICON ="), qPrintable(icon.left(80)));
+        QVERIFY(icon.contains("Icon (16 x 16)") && icon.contains("Icon (64 x 64)"));
+    }
+
     // The menu bar from the keyboard: F10 or a tap of Alt, Left and Right around the bar, Enter
     // on a command, Down or Enter on the colour menu, Escape to leave.
     void keyboardReachesTheCommands() {

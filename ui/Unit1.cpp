@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -43,6 +44,11 @@ constexpr QRgb LabelText = qRgb(0, 0, 0);
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
     setWindowTitle("Form1");
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) {
+        icon.addFile(QString(":/icons/life-%1.png").arg(size), QSize(size, size));
+    }
+    setWindowIcon(icon);
 
     Client = new ClientArea(ClientSize, QColor(SkyBlue), this);
     setCentralWidget(Client);
