@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QProxyStyle>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -451,6 +452,20 @@ class GameTest : public QObject {
                          form.N7->fontMetrics().horizontalAdvance(colour->text()) + pixels,
                      qPrintable(colour->text()));
         }
+    }
+
+    // A new application style reaches the bar, which keeps its keyboard access and its fit.
+    void menuBarFollowsTheApplicationStyle() {
+        const QString desktop = QApplication::style()->name();
+        const auto restore = qScopeGuard([&desktop] { QApplication::setStyle(desktop); });
+        GameFixture game;
+        TForm1& form = *game.form;
+        QApplication::setStyle("windows");
+        const auto* style = qobject_cast<const QProxyStyle*>(form.MainMenu1->style());
+        QVERIFY(style != nullptr);
+        QCOMPARE(style->baseStyle()->name(), QApplication::style()->name());
+        QVERIFY(style->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, form.MainMenu1));
+        QVERIFY(form.MainMenu1->sizeHint().width() <= 677);
     }
 
     // Clicking an item in the bar runs its command at once, without a drop-down.

@@ -17,7 +17,9 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     for (const QRect& area : event->region()) {
         const QRect shown = area & picture_.rect();
-        painter.drawImage(shown, picture_, shown);
+        if (!shown.isEmpty()) { // a null source rectangle would mean the whole picture
+            painter.drawImage(shown, picture_, shown);
+        }
     }
     // A window made larger from outside: beyond the picture is plain background.
     for (const QRect& beyond : event->region().subtracted(picture_.rect())) {

@@ -72,9 +72,7 @@ void TForm1::CreateMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName("MainMenu1");
     MainMenu1->setNativeMenuBar(false); // the commands belong in this window's own bar
-    menuStyle_ = new MenuBarStyle;
-    menuStyle_->setParent(MainMenu1);
-    MainMenu1->setStyle(menuStyle_);
+    StyleMenuBar();
     // F10 reaches the bar as a tap of Alt does.
     connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, &TForm1::EnterMenuBar);
     N1 = AddCommand(MainMenu1, "    Начать игру   ", &TForm1::N1Click);
@@ -135,12 +133,25 @@ void TForm1::EnterMenuBar() {
     }
 }
 
-// The desktop's font or style changed: the bar measures its items again.
+// The bar draws as the application's style does, with keyboard access and narrowable padding.
+void TForm1::StyleMenuBar() {
+    MenuBarStyle* const previous = menuStyle_;
+    menuStyle_ = new MenuBarStyle;
+    menuStyle_->setParent(MainMenu1);
+    MainMenu1->setStyle(menuStyle_);
+    delete previous;
+}
+
+// The desktop's font or style changed: the bar takes the new style and measures its items again.
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    const bool restyled =
-        event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange;
-    if (restyled && N7 != nullptr) {
+    if (N7 == nullptr) {
+        return; // still being made
+    }
+    if (event->type() == QEvent::StyleChange) {
+        StyleMenuBar();
+    }
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         FitMenuBar();
     }
 }

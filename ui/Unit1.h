@@ -74,6 +74,7 @@ class TForm1 : public QMainWindow {
 
   private:
     void CreateMenu();
+    void StyleMenuBar();
     void FitMenuBar();
     void EnterMenuBar();
     void Place();
