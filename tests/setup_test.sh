@@ -100,5 +100,23 @@ run_deps "$bin" "$missing" qt6-base-dev
 check "no apt: exit 0" exits 0
 check "no apt: names the Debian packages" says "$missing qt6-base-dev" err
 
+# The checkers: with nothing to check, or no build to check against, one line of their own and
+# a failure, never clang-tidy's help text or a report of findings it did not make.
+scripts=$(cd "$(dirname "$0")/.." && pwd)/scripts
+mkdir -p "$work/empty/scripts"
+cp "$scripts/tidy" "$scripts/format" "$work/empty/scripts/"
+for checker in tidy format; do
+    "$work/empty/scripts/$checker" >"$work/out" 2>"$work/err"
+    code=$?
+    check "$checker with no sources: exit 1" exits 1
+    check "$checker with no sources: one line" one_line
+    check "$checker with no sources: says so" says "no C++ sources" err
+done
+"$scripts/tidy" "$work/no-build" >"$work/out" 2>"$work/err"
+code=$?
+check "tidy with no build: exit 1" exits 1
+check "tidy with no build: one line naming it" says "no-build/compile_commands.json" err
+check "tidy with no build: no findings reported" absent 'findings'
+
 echo "setup: $passes passed, $failures failed"
 ((failures == 0))
