@@ -137,7 +137,8 @@ class GameTest : public QObject {
         QCOMPARE(game.Disc(0, 0), White);
     }
 
-    // A tick repaints the discs that changed and the count, not the board around them.
+    // A tick repaints the discs that changed and the count, not the board around them, nor the
+    // client area under the count.
     void tickRepaintsOnlyWhatChanged() {
         struct PaintRegions : QObject {
             QRegion painted;
@@ -147,7 +148,7 @@ class GameTest : public QObject {
                 }
                 return false;
             }
-        } regions;
+        } regions, count;
         GameFixture game;
         TForm1& form = *game.form;
         form.show();
@@ -155,6 +156,7 @@ class GameTest : public QObject {
         Play(game, QStringList{"points"} + Blinker + QStringList{"start"});
         QCoreApplication::processEvents();
         form.Client->installEventFilter(&regions);
+        form.Labelpok->installEventFilter(&count);
         game.Tick();
         QTRY_VERIFY(!regions.painted.isEmpty());
         const auto box = [](int c, int r) {
@@ -165,7 +167,8 @@ class GameTest : public QObject {
         }
         QVERIFY(!regions.painted.intersects(box(5, 5))); // live before and after
         QVERIFY(!regions.painted.intersects(box(20, 20)));
-        QVERIFY(regions.painted.intersects(form.Labelpok->geometry()));
+        QTRY_VERIFY(!count.painted.isEmpty());
+        QVERIFY(!regions.painted.intersects(form.Labelpok->geometry()));
     }
 
     void emptyBoardStillCounts() {

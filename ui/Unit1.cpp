@@ -184,8 +184,12 @@ void TForm1::CreateLabels() {
     for (QLabel* label : {Label1, Labelpok}) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, LabelText);
+        palette.setColor(QPalette::Window, SkyBlue);
         label->setPalette(palette);
     }
+    // The count paints the sky blue behind its digits itself, as the picture there is: a new
+    // count then repaints the label alone, not the client area under it as well.
+    Labelpok->setAutoFillBackground(true);
 }
 
 // The frame's outer corner goes to OuterCorner once the window is first on the screen. Asked for
