@@ -9,6 +9,7 @@
 #include <QRgb>
 
 #include <array>
+#include <cstddef>
 
 // Window pixels: cell (c, r) is the square from (15 + 20c, 15 + 20r) to (35 + 20c, 35 + 20r).
 constexpr int BoardOrigin = 15;
