@@ -104,7 +104,7 @@ check "no apt: names the Debian packages" says "$missing qt6-base-dev" err
 # a failure, never clang-tidy's help text or a report of findings it did not make.
 scripts=$(cd "$(dirname "$0")/.." && pwd)/scripts
 mkdir -p "$work/empty/scripts"
-cp "$scripts/tidy" "$scripts/format" "$work/empty/scripts/"
+cp "$scripts/tidy" "$scripts/format" "$scripts/sources.sh" "$work/empty/scripts/"
 for checker in tidy format; do
     "$work/empty/scripts/$checker" >"$work/out" 2>"$work/err"
     code=$?

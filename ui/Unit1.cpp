@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,9 +45,9 @@ constexpr QRgb LabelText = qRgb(0, 0, 0);
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
     setWindowTitle("Form1");
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        icon.addFile(QString(":/icons/life-%1.png").arg(size), QSize(size, size));
+    QIcon icon; // the sizes that the build put in the resources
+    for (const QFileInfo& size : QDir(":/icons").entryInfoList()) {
+        icon.addFile(size.filePath());
     }
     setWindowIcon(icon);
 

@@ -15,11 +15,13 @@ bool DisplayMissing() {
     if (!platform.isEmpty() && !platform.startsWith("xcb")) {
         return false; // another platform, chosen on purpose
     }
+    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return false; // with no platform named, Qt may reach a Wayland compositor on its own
+    }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool failed = xcb_connection_has_error(connection) != 0;
     xcb_disconnect(connection);
-    // With no platform named, Qt may still reach a Wayland compositor on its own.
-    return failed && (!platform.isEmpty() || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    return failed;
 }
 
 } // namespace
