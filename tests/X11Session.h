@@ -72,18 +72,18 @@ inline void ClickAt(QPoint screen) {
 }
 
 // Starts the display and sets DISPLAY and QT_QPA_PLATFORM for this process and its children;
-// stops both when it goes.
+// stops both when it goes. With no window manager named, none runs.
 class Session {
   public:
-    Session() {
+    explicit Session(const char* windowManager = "openbox", const char* screen = "1280x1024x24") {
         int ready[2];
         if (pipe(ready) != 0) {
             return;
         }
         fcntl(ready[0], F_SETFD, FD_CLOEXEC);
         // Xvfb writes the number of the display it took to that descriptor once it listens.
-        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                       "1280x1024x24", "-nolisten", "tcp"});
+        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen,
+                       "-nolisten", "tcp"});
         close(ready[1]);
         const std::string display = ReadLine(ready[0], 10000);
         close(ready[0]);
@@ -93,12 +93,16 @@ class Session {
         const std::string name = ":" + display;
         setenv("DISPLAY", name.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        openbox_ = Spawn({"openbox"});
-        usleep(500000); // openbox takes over the screen before windows appear
-        started_ = Alive(xvfb_) && Alive(openbox_);
+        if (windowManager == nullptr) {
+            started_ = Alive(xvfb_);
+            return;
+        }
+        manager_ = Spawn({windowManager});
+        usleep(500000); // the window manager takes over the screen before windows appear
+        started_ = Alive(xvfb_) && Alive(manager_);
     }
     ~Session() {
-        for (pid_t pid : {openbox_, xvfb_}) {
+        for (pid_t pid : {manager_, xvfb_}) {
             if (pid > 0) {
                 kill(pid, SIGTERM);
                 waitpid(pid, nullptr, 0);
@@ -125,7 +129,7 @@ class Session {
         return c == '\n' ? line : std::string();
     }
 
-    pid_t xvfb_ = -1, openbox_ = -1;
+    pid_t xvfb_ = -1, manager_ = -1;
     bool started_ = false;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a newcomer sees when something is missing: the game with no display, and the set-up
-# script without root, without sudo or without apt. Usage: setup_test.sh path/to/life
+# script without root, without sudo or without apt.
+# Usage: hold_display bash setup_test.sh path/to/life
 set -uo pipefail
 life=$1
 deps=$(cd "$(dirname "$0")/.." && pwd)/scripts/install-deps
@@ -26,22 +27,47 @@ silent() { [[ ! -s $work/out && ! -s $work/err ]]; }
 says() { grep -q -- "$1" "$work/$2"; }
 absent() { ! grep -q -i -E "$1" "$work/out" "$work/err"; }
 
-# The game with no display: one line naming both variables, exit 1, no abort.
-free=1
-while [[ -e /tmp/.X11-unix/X$free || -e /tmp/.X$free-lock ]]; do free=$((free + 1)); done
-for display in unset ":$free"; do
-    if [[ $display == unset ]]; then
-        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$life" >"$work/out" 2>"$work/err"
-    else
-        env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$life" >"$work/out" 2>"$work/err"
-    fi
+# A display with no X server behind it, held so by hold_display for as long as this runs.
+free=${NO_SERVER_DISPLAY:?run under hold_display}
+free=${free#:}
+
+# The game with no display: one line naming both variables, exit 1, no abort. Its own runtime
+# folder, so that no compositor of the desktop's answers.
+mkdir -m 700 "$work/run"
+game() { # game [VARIABLE=VALUE...] [COMMAND...]: the game with no display but those given
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/run" "$@" \
+        "$life" >"$work/out" 2>"$work/err"
     code=$?
-    check "no display ($display): exit 1" exits 1
-    check "no display ($display): one line" one_line
-    check "no display ($display): names the variables" says 'DISPLAY or WAYLAND_DISPLAY' err
-    check "no display ($display): no abort, no advice to reinstall" absent 'abort|reinstall|qt\.qpa'
-done
+}
+no_display() { # no_display NAME: the checks of one case
+    check "no display ($1): exit 1" exits 1
+    check "no display ($1): one line" one_line
+    check "no display ($1): names the variables" says 'DISPLAY or WAYLAND_DISPLAY' err
+    check "no display ($1): no abort, no advice to reinstall" absent 'abort|reinstall|qt\.qpa'
+}
+game
+no_display unset
+game DISPLAY=":$free"
+no_display ":$free"
 check "a DISPLAY that is not there is named" says "DISPLAY=:$free" err
+game WAYLAND_DISPLAY=life-nothing
+no_display "WAYLAND_DISPLAY with nothing behind it"
+check "a WAYLAND_DISPLAY that is not there is named" says "WAYLAND_DISPLAY=life-nothing" err
+game QT_QPA_PLATFORM=wayland DISPLAY=":$free" WAYLAND_DISPLAY=life-nothing
+no_display "Wayland chosen, nothing behind it"
+check "Wayland chosen: the X server is not asked" absent "DISPLAY=:$free"
+
+# A compositor that answers: the game starts on it, with no X server at all, and is still
+# running when timeout ends it.
+XDG_RUNTIME_DIR=$work/run weston --backend=headless-backend.so --use-pixman --socket=life-weston \
+    --idle-time=0 </dev/null >/dev/null 2>&1 &
+weston=$!
+for _ in $(seq 100); do [[ -S $work/run/life-weston ]] && break; sleep 0.1; done
+game WAYLAND_DISPLAY=life-weston timeout 3
+kill "$weston"
+wait "$weston" 2>/dev/null
+check "a compositor answers: the game runs" exits 124
+check "a compositor answers: no word of a missing display" absent 'no display'
 
 # A machine of its own for the set-up script: PATH holds only what each case gives it.
 fake() { # fake DIR [TOOL...]: DIR with the real bash and the named real tools

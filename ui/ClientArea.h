@@ -16,6 +16,7 @@ class ClientArea : public QWidget {
 
     const QImage& Picture() const { return picture_; }
     QSize sizeHint() const override; // the picture's
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     // While one lives, the painter draws on this area's picture; when it goes, the area
     // schedules one repaint of what was drawn, not per disc.

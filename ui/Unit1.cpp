@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ClientArea.h"
+#include "Desktop.h"
 #include "MenuBarStyle.h"
 #include "painter.h"
 
@@ -57,8 +58,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     CreateMenu();
     CreateLabels();
     // A single fixed frame: the window keeps the size of the menu bar and the client area. Made
-    // larger from outside all the same, the client area takes the rest and shows background.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // larger from outside all the same, or maximised, the client area takes the rest and shows
+    // background.
+    Desktop::KeepOwnSize(this);
 
     Timer1 = new Timer(this);
     connect(Timer1, &Timer::OnTimer, this, &TForm1::Timer1Timer);

@@ -1,0 +1,22 @@
+// What differs between windowing systems, kept in one place: whether a display answers before Qt
+// looks for one, and how the window keeps its own size.
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace Desktop {
+
+// Before the application exists: the one line to print when none of the displays that Qt is
+// going to try answers, else an empty string. A platform other than X11 or Wayland, named on
+// purpose, is never second-guessed.
+std::string MissingDisplay();
+
+// Keeps window at its own size, which its layout gives as its minimum. On X11 the size is
+// fixed. On Wayland a fixed size cannot be maximised: the compositor's maximised size must be
+// taken as it comes, so there the window takes any size in a maximised or full-screen state
+// and goes back to its own in every other.
+void KeepOwnSize(QWidget* window);
+
+} // namespace Desktop
