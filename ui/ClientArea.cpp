@@ -1,5 +1,6 @@
 #include "ClientArea.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,6 +11,8 @@ ClientArea::ClientArea(QSize size, QColor background, QWidget* parent)
       background_(background) {
     picture_.fill(background);
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted below
+    setFocusPolicy(Qt::StrongFocus);       // by Tab or by a click, for the cursor's keys
+    setAccessibleName("Поле");
 }
 
 // Only the rectangles asked for: after a tick, the discs that changed.
@@ -25,11 +28,45 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     for (const QRect& beyond : event->region().subtracted(picture_.rect())) {
         painter.fillRect(beyond, background_);
     }
+    if (cursor_.Shown() && event->region().intersects(cursor_.Rect())) {
+        cursor_.Paint(painter);
+    }
 }
 
+// The arrows move the cursor, Space and Enter choose its cell; every other key, and every key
+// before the board is there, goes on to the window and its menu bar.
+void ClientArea::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool choose = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!cursorEnabled_ || event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QRect was = cursor_.Rect();
+    if (cursor_.Move(key)) {
+        update(was);
+        ShowCursor(true);
+        emit CursorMoved();
+    } else if (choose) {
+        ShowCursor(true);
+        emit CellChosen(cursor_.Column(), cursor_.Row());
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void ClientArea::ShowCursor(bool shown) {
+    cursor_.Show(shown);
+    update(cursor_.Rect());
+}
+
+// The mouse takes over from the keyboard: the cursor goes until a key brings it back.
 void ClientArea::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         pressed_ = true;
+    }
+    if (cursor_.Shown()) {
+        ShowCursor(false);
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
+#include <QWidget>
 
-MenuBarStyle::MenuBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+MenuBarStyle::MenuBarStyle(QStyle* base)
+    : QProxyStyle(base != nullptr ? base : QStyleFactory::create(QApplication::style()->name())) {}
 
 int MenuBarStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                             QStyleHintReturn* returnData) const {
@@ -20,6 +23,22 @@ int MenuBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
         return value * padding_ / 100;
     }
     return value;
+}
+
+// Some styles, Fusion among them, highlight a bar item only while it is pressed, so the item
+// that Enter would run stayed unmarked. The bar holds the keyboard focus exactly while it is in
+// keyboard mode: its current item is then drawn pressed. A hovered item keeps the style's look.
+void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item != nullptr && (item->state & State_Selected) &&
+        widget != nullptr && widget->hasFocus()) {
+        QStyleOptionMenuItem pressed = *item;
+        pressed.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &pressed, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 // Only the width is narrowed: the bar keeps its height.

@@ -3,6 +3,7 @@
 #include "ClientArea.h"
 #include "Desktop.h"
 #include "MenuBarStyle.h"
+#include "MenuItemAccessible.h"
 #include "painter.h"
 
 #include <QAction>
@@ -55,6 +56,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Client = new ClientArea(ClientSize, QColor(SkyBlue), this);
     setCentralWidget(Client);
     connect(Client, &ClientArea::Clicked, this, &TForm1::FormClick);
+    connect(Client, &ClientArea::CellChosen, this, &TForm1::ClientCellChosen);
+    connect(Client, &ClientArea::CursorMoved, this, &TForm1::DescribeBoard);
     CreateMenu();
     CreateLabels();
     // A single fixed frame: the window keeps the size of the menu bar and the client area. Made
@@ -75,6 +78,7 @@ void TForm1::CreateMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName("MainMenu1");
     MainMenu1->setNativeMenuBar(false); // the commands belong in this window's own bar
+    QAccessible::installFactory(MenuItemAccessible::Create);
     StyleMenuBar();
     // F10 reaches the bar as a tap of Alt does.
     connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, &TForm1::EnterMenuBar);
@@ -290,13 +294,15 @@ void TForm1::FormClick(QPoint position) {
     if (x <= 0 || x >= BoardCols * CellSize || y <= 0 || y >= BoardRows * CellSize) {
         return;
     }
-    const int c = x / CellSize, r = y / CellSize;
-    const ClientArea::Drawing drawing(*Client);
-    if (ToggleCell(c, r) == Live) {
-        DrawLiveCell(c, r);
-    } else {
-        DrawDeadCell(c, r);
+    ToggleOnBoard(x / CellSize, y / CellSize);
+}
+
+// The keyboard's cursor chooses a cell under the rules of a click on it.
+void TForm1::ClientCellChosen(int c, int r) {
+    if (!BoardReady) {
+        return;
     }
+    ToggleOnBoard(c, r);
 }
 
 void TForm1::Timer1Timer() {
@@ -308,6 +314,7 @@ void TForm1::Timer1Timer() {
     // Wraps at the 32-bit limit, as the counter always has, without signed overflow.
     Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1U);
     SetLabelpok(QString::number(Generation));
+    DescribeBoard();
     Timer1->SetInterval(RunningInterval);
 }
 
@@ -318,8 +325,33 @@ void TForm1::PrepareBoard() {
     DrawBoardFrame();
     ClearBoard();
     BoardReady = true;
+    Client->EnableCursor();
+    DescribeBoard();
     Timer1->SetEnabled(false);
     SetLabelpok(QString());
+}
+
+void TForm1::ToggleOnBoard(int c, int r) {
+    const ClientArea::Drawing drawing(*Client);
+    if (ToggleCell(c, r) == Live) {
+        DrawLiveCell(c, r);
+    } else {
+        DrawDeadCell(c, r);
+    }
+    DescribeBoard();
+}
+
+// For assistive technology: the cell under the keyboard's cursor, counted from 1.
+void TForm1::DescribeBoard() {
+    const BoardCursor& cursor = Client->Cursor();
+    const QString description =
+        QString("Столбец %1, строка %2: %3")
+            .arg(cursor.Column() + 1)
+            .arg(cursor.Row() + 1)
+            .arg(IsAlive(cursor.Column(), cursor.Row()) ? "живая" : "мертвая");
+    if (Client->accessibleDescription() != description) {
+        Client->setAccessibleDescription(description);
+    }
 }
 
 void TForm1::ChooseColor(int index) {
@@ -332,6 +364,9 @@ void TForm1::ChooseColor(int index) {
 // sets off, cost more than a tick's drawing, so they happen only then.
 void TForm1::SetLabelpok(const QString& caption) {
     Labelpok->setText(caption);
+    // Read out as what it counts, not as a bare number.
+    Labelpok->setAccessibleName(caption.isEmpty() ? Label1->text()
+                                                  : Label1->text() + ' ' + caption);
     const QSize size = Labelpok->sizeHint();
     if (Labelpok->size() != size) {
         Labelpok->resize(size);

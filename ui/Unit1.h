@@ -53,18 +53,19 @@ class TForm1 : public QMainWindow {
     Timer* Timer1 = nullptr;
 
     // The handlers. Each runs to completion; what it drew is shown by one repaint after it.
-    void N1Click();                  // Start game
-    void N2Click();                  // Pause
-    void N3Click();                  // Continue life
-    void N4Click();                  // Set points
-    void N5Click();                  // Reset
-    void N6Click();                  // Exit
-    void N8Click();                  // red
-    void N9Click();                  // blue
-    void N10Click();                 // yellow
-    void N11Click();                 // green
-    void N12Click();                 // black
-    void FormClick(QPoint position); // a click at position in the client area
+    void N1Click();                      // Start game
+    void N2Click();                      // Pause
+    void N3Click();                      // Continue life
+    void N4Click();                      // Set points
+    void N5Click();                      // Reset
+    void N6Click();                      // Exit
+    void N8Click();                      // red
+    void N9Click();                      // blue
+    void N10Click();                     // yellow
+    void N11Click();                     // green
+    void N12Click();                     // black
+    void FormClick(QPoint position);     // a click at position in the client area
+    void ClientCellChosen(int c, int r); // Space or Enter on the keyboard cursor's cell
     void Timer1Timer();
 
   protected:
@@ -82,6 +83,8 @@ class TForm1 : public QMainWindow {
     QAction* AddCommand(QWidget* menu, const QString& caption, void (TForm1::*handler)());
 
     void PrepareBoard();
+    void ToggleOnBoard(int c, int r);
+    void DescribeBoard();
     void ChooseColor(int index);
     void SetLabelpok(const QString& caption);
     void ShowError(const QString& text);

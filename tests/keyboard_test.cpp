@@ -1,0 +1,273 @@
+// The game without a mouse: the menu bar's highlight in keyboard mode, the cell cursor on the
+// board, and what assistive technology reads of the window.
+#include "GameFixture.h"
+#include "MenuBarStyle.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QScopeGuard>
+#include <QStyleFactory>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+// A style that leaves the menu bar out of keyboard navigation.
+class NoAltStyle : public QProxyStyle {
+  public:
+    NoAltStyle() : QProxyStyle(QStyleFactory::create("windows")) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        return hint == SH_MenuBar_AltKeyNavigation
+                   ? 0
+                   : QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Presses each key of a list such as "Right Right Space", "Ctrl+Space", "Enter" on the board.
+void Keys(QWidget* board, const QString& keys) {
+    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
+        const QKeyCombination combination = QKeySequence(key)[0];
+        QTest::keyClick(board, combination.key(), combination.keyboardModifiers());
+    }
+}
+
+QList<QPoint> LiveCells() {
+    QList<QPoint> live;
+    for (int c = 0; c < BoardCols; ++c) {
+        for (int r = 0; r < BoardRows; ++r) {
+            if (IsAlive(c, r)) {
+                live << QPoint(c, r);
+            }
+        }
+    }
+    return live;
+}
+
+bool HasCursorColour(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == BoardCursor::Color) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A left click at a client pixel, through the window as the window system delivers it.
+void Click(TForm1& form, QPoint at) {
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Client->mapTo(&form, at));
+}
+
+QImage Shown(const TForm1& form) {
+    return form.Client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+    // The bar as it shows, in item's place.
+    static QImage ItemShown(QMenuBar* bar, QAction* item) {
+        return bar->grab(bar->actionGeometry(item)).toImage();
+    }
+
+  private slots:
+    // In keyboard mode the item that Enter would run is drawn unlike the others, under a style
+    // that highlights only pressed items and under one that would keep the bar from the keys.
+    void keyboardModeShowsTheCurrentItem_data() {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("fusion") << "fusion";
+        QTest::newRow("windows") << "windows";
+        QTest::newRow("no Alt navigation") << "";
+    }
+    void keyboardModeShowsTheCurrentItem() {
+        QFETCH(QString, style);
+        const QString desktop = QApplication::style()->name();
+        const auto restore = qScopeGuard([&desktop] { QApplication::setStyle(desktop); });
+        QApplication::setStyle(style.isEmpty() ? "windows" : style);
+        GameFixture game;
+        TForm1& form = *game.form;
+        if (style.isEmpty()) {
+            form.MainMenu1->setStyle(new MenuBarStyle(new NoAltStyle));
+        }
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QMenuBar* bar = form.MainMenu1;
+        const QImage plain1 = ItemShown(bar, form.N1), plain2 = ItemShown(bar, form.N2);
+
+        QTest::keyClick(form.windowHandle(), Qt::Key_F10);
+        QTRY_VERIFY(bar->hasFocus());
+        QCOMPARE(bar->activeAction(), form.N1);
+        QVERIFY(ItemShown(bar, form.N1) != plain1);
+        QCOMPARE(ItemShown(bar, form.N2), plain2);
+
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), form.N2);
+        QCOMPARE(ItemShown(bar, form.N1), plain1);
+        QVERIFY(ItemShown(bar, form.N2) != plain2);
+
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_VERIFY(!bar->hasFocus());
+        QCOMPARE(ItemShown(bar, form.N2), plain2);
+    }
+
+    // The cursor starts on the first cell and wraps round as the board does; Space and Enter
+    // toggle its cell as a click would, while the game runs too.
+    void keysToggleTheCursorsCell_data() {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QList<QPoint>>("live");
+        const QStringList ready{"points"};
+        QTest::newRow("Space on the first cell") << ready << "Space" << QList<QPoint>{{0, 0}};
+        QTest::newRow("Right, Down, Return")
+            << ready << "Right Down Return" << QList<QPoint>{{1, 1}};
+        QTest::newRow("keypad Enter") << ready << "Right Enter" << QList<QPoint>{{1, 0}};
+        QTest::newRow("left of the first column")
+            << ready << "Left Space" << QList<QPoint>{{31, 0}};
+        QTest::newRow("above the first row") << ready << "Up Space" << QList<QPoint>{{0, 24}};
+        QTest::newRow("right round the board")
+            << ready << QString("Right ").repeated(32) + "Space" << QList<QPoint>{{0, 0}};
+        QTest::newRow("down round the board")
+            << ready << QString("Down ").repeated(26) + "Space" << QList<QPoint>{{0, 1}};
+        QTest::newRow("twice is no change") << ready << "Space Space" << QList<QPoint>{};
+        QTest::newRow("a pattern")
+            << ready << "Space Right Space Right Space" << QList<QPoint>{{0, 0}, {1, 0}, {2, 0}};
+        QTest::newRow("while the game runs")
+            << QStringList{"points", "start"} << "Down Space" << QList<QPoint>{{0, 1}};
+        QTest::newRow("before the board is ready") << QStringList{} << "Space" << QList<QPoint>{};
+        QTest::newRow("after Start game alone")
+            << QStringList{"start"} << "Right Return" << QList<QPoint>{};
+        QTest::newRow("with a modifier") << ready << "Ctrl+Space Shift+Return" << QList<QPoint>{};
+        QTest::newRow("keys the board does not use") << ready << "A Tab 5" << QList<QPoint>{};
+    }
+    void keysToggleTheCursorsCell() {
+        QFETCH(QStringList, script);
+        QFETCH(QString, keys);
+        QFETCH(QList<QPoint>, live);
+        GameFixture game;
+        TForm1& form = *game.form;
+        for (const QString& command : script) {
+            command == "points" ? form.N4Click() : form.N1Click();
+        }
+        Keys(form.Client, keys);
+        QCOMPARE(LiveCells(), live);
+        for (QPoint cell : live) {
+            QCOMPARE(game.Disc(cell.x(), cell.y()), Black);
+        }
+    }
+
+    // The cursor shows over the picture, never in it, once the keyboard has been used on the
+    // board; a click hides it. Its outline stands apart from the field and every disc colour.
+    void cursorShowsOverThePicture() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.N4Click();
+        QVERIFY(!HasCursorColour(Shown(form)));
+        Keys(form.Client, "Right Down Space");
+        const QRect box = form.Client->Cursor().Rect();
+        QCOMPARE(box, QRect(36, 36, 18, 18)); // cell (1, 1)'s disc box
+        QImage shown = Shown(form);
+        for (QPoint ring : {box.topLeft(), box.bottomRight(), box.topLeft() + QPoint(1, 9),
+                            box.topRight() + QPoint(-1, 9), box.bottomLeft() + QPoint(9, -1)}) {
+            QCOMPARE(shown.pixel(ring), BoardCursor::Color);
+        }
+        QCOMPARE(shown.pixel(box.center()), Black); // the disc inside it
+        QVERIFY(!HasCursorColour(form.Picture()));
+        for (QRgb colour : CellPalette) {
+            QVERIFY(qAbs(qRed(colour) - qRed(BoardCursor::Color)) +
+                        qAbs(qGreen(colour) - qGreen(BoardCursor::Color)) +
+                        qAbs(qBlue(colour) - qBlue(BoardCursor::Color)) >=
+                    255);
+        }
+        QVERIFY(White != BoardCursor::Color);
+
+        Click(form, QPoint(100, 100));
+        QVERIFY(IsAlive(4, 4));
+        QVERIFY(!HasCursorColour(Shown(form)));
+        Keys(form.Client, "Left");
+        QCOMPARE(form.Client->Cursor().Rect(), QRect(16, 36, 18, 18));
+        QVERIFY(HasCursorColour(Shown(form)));
+    }
+
+    // Played with the mouse alone, the window shows exactly its picture: no cursor anywhere.
+    void mouseOnlyPlayNeverShowsTheCursor() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.N4Click();
+        for (int c : {4, 5, 6}) {
+            Click(form, QPoint(BoardOrigin + CellSize * c + 10, BoardOrigin + 110));
+            QTest::qWait(QApplication::doubleClickInterval() + 50); // three clicks, no double
+        }
+        form.N1Click();
+        game.Tick();
+        game.Tick();
+        form.N8Click();
+        QCOMPARE(LiveCells(), (QList<QPoint>{{4, 5}, {5, 5}, {6, 5}}));
+        const QRect board(0, 0, 677, FieldBottom + 5); // above the labels, drawn by themselves
+        QCOMPARE(Shown(form).copy(board), form.Picture().copy(board));
+    }
+
+    // The board, the count and the menu items, as assistive technology reads them.
+    void accessibleNamesAndDescriptions() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(form.Client);
+        QCOMPARE(board->text(QAccessible::Name), "Поле");
+        form.N4Click();
+        QCOMPARE(board->text(QAccessible::Description), "Столбец 1, строка 1: мертвая");
+        Keys(form.Client, "Left Left Down Space");
+        QCOMPARE(board->text(QAccessible::Description), "Столбец 31, строка 2: живая");
+        Keys(form.Client, "Up");
+        QCOMPARE(board->text(QAccessible::Description), "Столбец 31, строка 1: мертвая");
+        form.N1Click();
+        game.Tick(); // the lone cell dies
+        Keys(form.Client, "Down");
+        QCOMPARE(board->text(QAccessible::Description), "Столбец 31, строка 2: мертвая");
+
+        QAccessibleInterface* count = QAccessible::queryAccessibleInterface(form.Labelpok);
+        QCOMPARE(count->text(QAccessible::Name), "Поколение: 1");
+        Generation = 11;
+        game.Tick();
+        QCOMPARE(count->text(QAccessible::Name), "Поколение: 12");
+        form.N5Click();
+        QCOMPARE(count->text(QAccessible::Name), "Поколение:");
+
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form.MainMenu1);
+        const QStringList names{"Начать игру",  "Пауза",    "Продолжить жизнь",
+                                "Задать точки", "Сбросить", "Изменить цвет",
+                                "Выход"};
+        QCOMPARE(bar->childCount(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QAccessibleInterface* item = bar->child(i);
+            QCOMPARE(item->text(QAccessible::Name), names[i]);
+            QCOMPARE(item->role(), QAccessible::MenuItem);
+            QCOMPARE(item->parent()->object(), form.MainMenu1);
+            QCOMPARE(item->rect().center(),
+                     form.MainMenu1->mapToGlobal(
+                         form.MainMenu1->actionGeometry(form.MainMenu1->actions()[i]).center()));
+        }
+        QCOMPARE(form.N1->text(), "    Начать игру   "); // the caption keeps its spaces
+        QAccessibleInterface* colours = bar->child(5)->child(0);
+        QCOMPARE(colours->object(), form.N7);
+        QCOMPARE(colours->child(1)->text(QAccessible::Name), "Синий");
+        // Pressed through assistive technology, an item runs its command.
+        bar->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!form.Timer1->Enabled());
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"
