@@ -105,6 +105,27 @@ class WindowTest : public QObject {
         keys("F10 Right Return"); // Пауза
     }
 
+    // A game from the keyboard alone: the board, a blinker set with the cell cursor, the start,
+    // the generations, a colour and the pause, with the cursor showing over the board.
+    void keyboardAlonePlaysAGame() {
+        const auto keys = [this](const QString& sequence) {
+            Run("xdotool", {"windowactivate", "--sync", window_});
+            Run("xdotool", QStringList{"key", "--delay", "40"} + sequence.split(' '));
+        };
+        keys("F10 Right Right Right Return"); // Задать точки
+        QVERIFY(WaitFor([this] { return Client().pixel(15, 15) == Black; }));
+        keys(QString("Right Down ").repeated(10) + "space Right space Right space");
+        QVERIFY(WaitFor([this] { return Blinker(Client(), false); }));
+        const QPoint cursor = GameOnScreen::CellCentre(12, 10) - QPoint(8, 8);
+        QVERIFY(WaitFor([&] { return Client().pixel(cursor) == BoardCursor::Color; }));
+        keys("F10 Return"); // Начать игру
+        QVERIFY(WaitFor([this] { return Blinker(Client(), true); }));
+        keys("F10 Left Left Down Return"); // Изменить цвет, Красный
+        QVERIFY(WaitFor([this] { return Disc(Client(), 11, 10) == CellPalette[0]; }));
+        keys("F10 Right Return"); // Пауза
+        keys("F10 Left Left Down Down Down Down Down Return"); // Черный
+    }
+
     void playAGame() {
         screen_.ClickMenu(screen_.Twin().N4);
         QVERIFY(WaitFor([this] {
