@@ -92,10 +92,12 @@ class KeyboardTest : public QObject {
         const QString desktop = QApplication::style()->name();
         const auto restore = qScopeGuard([&desktop] { QApplication::setStyle(desktop); });
         QApplication::setStyle(style.isEmpty() ? "windows" : style);
+        std::unique_ptr<MenuBarStyle> noAlt; // a widget's style is not its own: it outlives it
         GameFixture game;
         TForm1& form = *game.form;
         if (style.isEmpty()) {
-            form.MainMenu1->setStyle(new MenuBarStyle(new NoAltStyle));
+            noAlt = std::make_unique<MenuBarStyle>(new NoAltStyle);
+            form.MainMenu1->setStyle(noAlt.get());
         }
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
