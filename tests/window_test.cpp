@@ -122,7 +122,7 @@ class WindowTest : public QObject {
         QVERIFY(WaitFor([this] { return Blinker(Client(), true); }));
         keys("F10 Left Left Down Return"); // Изменить цвет, Красный
         QVERIFY(WaitFor([this] { return Disc(Client(), 11, 10) == CellPalette[0]; }));
-        keys("F10 Right Return"); // Пауза
+        keys("F10 Right Return");                              // Пауза
         keys("F10 Left Left Down Down Down Down Down Return"); // Черный
     }
 
