@@ -201,8 +201,8 @@ class WaylandTest : public QObject {
     }
 
     void ticksOnAndExits() {
-        const QImage before = Shot();
-        QVERIFY(WaitFor([&] { return Shot() != before; }));
+        const QImage before = Shot().copy(client_); // the client area alone: weston's clock ticks
+        QVERIFY(WaitFor([&] { return Shot().copy(client_) != before; }));
         QCOMPARE(life_.state(), QProcess::Running);
         ClickMenu(screen_.Twin().N6);
         QVERIFY(life_.waitForFinished(10000));
