@@ -557,6 +557,17 @@ class GameTest : public QObject {
         }
         QVERIFY2(darkest < 64, qPrintable(QString("darkest grey %1").arg(darkest)));
         QCOMPARE(form.Labelpok->palette().color(QPalette::WindowText), QColor(Qt::black));
+        // The count fills its own background: sky blue around its digits, under any theme.
+        form.N4Click();
+        form.N1Click();
+        game.Tick();
+        const QImage count = form.Labelpok->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(count.width() > 2);
+        for (QPoint corner :
+             {QPoint(0, 0), QPoint(count.width() - 1, 0), QPoint(0, count.height() - 1),
+              QPoint(count.width() - 1, count.height() - 1)}) {
+            QCOMPARE(count.pixel(corner), TForm1::SkyBlue);
+        }
     }
 
     // Made larger from outside, the window keeps the board at the top left and shows the sky
