@@ -9,7 +9,7 @@ namespace {
 // The surface that the innermost living SurfaceBinding bound.
 BoardSurface* Surface = nullptr;
 
-// The disc lies one pixel inside its cell's square, clear of the grid lines.
+// The disc lies just inside its cell's square, clear of the grid lines.
 void DrawDisc(int c, int r, QRgb fill) {
     if (Surface == nullptr) {
         return;
@@ -22,13 +22,14 @@ void DrawDisc(int c, int r, QRgb fill) {
         return; // drawn again, it would come out the same
     }
     shown = fill;
-    const int x = BoardOrigin + CellSize * c, y = BoardOrigin + CellSize * r;
-    canvas.Ellipse(x + 1, y + 1, x + CellSize - 1, y + CellSize - 1);
+    const QRect box = Surface->Geometry.DiscBox(c, r);
+    canvas.Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
 }
 
 } // namespace
 
-BoardSurface::BoardSurface(QImage* picture) : Canvas(picture) {
+BoardSurface::BoardSurface(QImage* picture, BoardGeometry geometry)
+    : Canvas(picture), Geometry(geometry) {
     for (auto& column : Shown) {
         column.fill(NotDrawn);
     }
@@ -41,23 +42,37 @@ SurfaceBinding::~SurfaceBinding() {
     Surface = previous_;
 }
 
+// Lines wider than a pixel are drawn as that many lines side by side, towards the cells below
+// and right of them; the frame's outline grows inwards.
 void DrawBoardFrame() {
     if (Surface == nullptr) {
         return;
     }
     BoardCanvas& canvas = Surface->Canvas;
+    const BoardGeometry& g = Surface->Geometry;
+    const int left = g.Origin, top = g.Origin, right = g.FieldRight(), bottom = g.FieldBottom();
     canvas.Brush.Color = Black;
     canvas.Pen.Color = Black;
     canvas.Brush.Color = White;
-    canvas.Rectangle(BoardOrigin, BoardOrigin, FieldRight, FieldBottom);
+    canvas.Rectangle(left, top, right, bottom);
+    for (int k = 1; k < g.Line; ++k) {
+        canvas.MoveTo(left, bottom - 1 - k);
+        canvas.LineTo(right, bottom - 1 - k);
+        canvas.MoveTo(right - 1 - k, top);
+        canvas.LineTo(right - 1 - k, bottom);
+    }
     // The last column's right edge and the last row's bottom edge are the outline's own.
     for (int c = 0; c < BoardCols; ++c) {
-        canvas.MoveTo(BoardOrigin + CellSize * c, BoardOrigin);
-        canvas.LineTo(BoardOrigin + CellSize * c, FieldBottom);
+        for (int k = 0; k < g.Line; ++k) {
+            canvas.MoveTo(left + g.Pitch * c + k, top);
+            canvas.LineTo(left + g.Pitch * c + k, bottom);
+        }
     }
     for (int r = 0; r < BoardRows; ++r) {
-        canvas.MoveTo(BoardOrigin, BoardOrigin + CellSize * r);
-        canvas.LineTo(FieldRight, BoardOrigin + CellSize * r);
+        for (int k = 0; k < g.Line; ++k) {
+            canvas.MoveTo(left, top + g.Pitch * r + k);
+            canvas.LineTo(right, top + g.Pitch * r + k);
+        }
     }
     for (auto& column : Surface->Shown) {
         column.fill(White); // the field: every disc's ellipse is white, as a dead disc's is

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BoardCanvas.h"
+#include "BoardGeometry.h"
 #include "board.h"
 
 #include <QRgb>
@@ -11,7 +12,8 @@
 #include <array>
 #include <cstddef>
 
-// Window pixels: cell (c, r) is the square from (15 + 20c, 15 + 20r) to (35 + 20c, 35 + 20r).
+// Window pixels at a scale of 1: cell (c, r) is the square from (15 + 20c, 15 + 20r) to
+// (35 + 20c, 35 + 20r). At other scales, the surface's BoardGeometry.
 constexpr int BoardOrigin = 15;
 constexpr int CellSize = 20;
 constexpr int FieldRight = BoardOrigin + BoardCols * CellSize;  // 655, exclusive
@@ -34,15 +36,16 @@ constexpr int LastColor = 5;
 // The number of the live-cell colour, FirstColor..LastColor.
 extern int ColorIndex;
 
-// What the painter draws on: a canvas over a picture, and the colour each cell's disc shows
-// there, so that a disc drawn in the colour it already shows costs no pixel work and no repaint.
-// A disc covers its whole ellipse whatever was there, and only the field drawn by
-// DrawBoardFrame covers a disc, whole; so the picture comes out as if every disc were drawn.
-// Nothing but the painter may draw on it.
+// What the painter draws on: a canvas over a picture, the board's geometry in its pixels, and
+// the colour each cell's disc shows there, so that a disc drawn in the colour it already shows
+// costs no pixel work and no repaint. A disc covers its whole ellipse whatever was there, and only
+// the field drawn by DrawBoardFrame covers a disc, whole; so the picture comes out as if every disc
+// were drawn. Nothing but the painter may draw on it.
 struct BoardSurface {
-    explicit BoardSurface(QImage* picture);
+    explicit BoardSurface(QImage* picture, BoardGeometry geometry = UnitGeometry);
 
     BoardCanvas Canvas;
+    BoardGeometry Geometry;
     // Per cell, the fill its disc shows, or NotDrawn.
     std::array<std::array<QRgb, BoardRows>, BoardCols> Shown;
     static constexpr QRgb NotDrawn = qRgba(0, 0, 0, 0); // no colour the painter uses
