@@ -1,10 +1,12 @@
-// Costs of the per-tick path, against one copy of the window's picture. Run:
+// Costs of the per-tick path, against one copy of the window's picture, at a scale of 1 and of
+// 2 (the picture at the screen's own pixels, four times as many). Run:
 // build/test/bench/life_bench
 #include "board.h"
 #include "painter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 
 namespace {
@@ -31,20 +33,26 @@ void Generation(benchmark::State& state) {
 }
 BENCHMARK(Generation);
 
-// The window's picture with the board's frame drawn, bound to the painter, and the board's
-// live cells drawn on it.
+// The window's picture at a scale, with the board's frame drawn, bound to the painter, and the
+// board's live cells drawn on it.
 struct WindowPicture {
-    WindowPicture() {
+    explicit WindowPicture(double scale)
+        : picture(int(std::ceil(677 * scale)), int(std::ceil(545 * scale)), QImage::Format_RGB32),
+          surface(&picture, BoardGeometry::At(scale)) {
         picture.fill(qRgb(166, 202, 240));
         DrawBoardFrame();
         RecolorLiveCells();
         surface.Canvas.TakeTouched();
     }
 
-    QImage picture{677, 545, QImage::Format_RGB32};
-    BoardSurface surface{&picture};
+    QImage picture;
+    BoardSurface surface;
     SurfaceBinding binding{surface};
 };
+
+double Scale(const benchmark::State& state) {
+    return double(state.range(0)) / 100;
+}
 
 void Tick(WindowPicture& window) {
     StepBoard(DrawCell);
@@ -57,16 +65,16 @@ void TickGlider(benchmark::State& state) {
     for (auto [c, r] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}) {
         Board[c][r] = Live;
     }
-    WindowPicture window;
+    WindowPicture window(Scale(state));
     for (auto _ : state) {
         Tick(window);
     }
 }
-BENCHMARK(TickGlider);
+BENCHMARK(TickGlider)->ArgName("percent")->Arg(100)->Arg(200);
 
 // One tick in which every cell's disc changes: a full board, shown, that dies at once.
 void TickEveryCellChanges(benchmark::State& state) {
-    WindowPicture window;
+    WindowPicture window(Scale(state));
     for (auto _ : state) {
         state.PauseTiming();
         for (auto& column : Board) {
@@ -80,17 +88,17 @@ void TickEveryCellChanges(benchmark::State& state) {
         Tick(window);
     }
 }
-BENCHMARK(TickEveryCellChanges);
+BENCHMARK(TickEveryCellChanges)->ArgName("percent")->Arg(100)->Arg(200);
 
 // The floor the others are held against: one copy of that whole picture.
 void CopyPicture(benchmark::State& state) {
-    const WindowPicture window;
+    const WindowPicture window(Scale(state));
     for (auto _ : state) {
         QImage copy = window.picture.copy();
         benchmark::DoNotOptimize(copy.constBits());
     }
 }
-BENCHMARK(CopyPicture);
+BENCHMARK(CopyPicture)->ArgName("percent")->Arg(100)->Arg(200);
 
 } // namespace
 

@@ -75,7 +75,8 @@ inline void ClickAt(QPoint screen) {
 // stops both when it goes. With no window manager named, none runs.
 class Session {
   public:
-    explicit Session(const char* windowManager = "openbox", const char* screen = "1280x1024x24") {
+    explicit Session(const std::vector<std::string>& windowManager = {"openbox"},
+                     const std::string& screen = "1280x1024x24") {
         int ready[2];
         if (pipe(ready) != 0) {
             return;
@@ -93,11 +94,11 @@ class Session {
         const std::string name = ":" + display;
         setenv("DISPLAY", name.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        if (windowManager == nullptr) {
+        if (windowManager.empty()) {
             started_ = Alive(xvfb_);
             return;
         }
-        manager_ = Spawn({windowManager});
+        manager_ = Spawn(windowManager);
         usleep(500000); // the window manager takes over the screen before windows appear
         started_ = Alive(xvfb_) && Alive(manager_);
     }

@@ -175,7 +175,7 @@ class KeyboardTest : public QObject {
         form.N4Click();
         QVERIFY(!HasCursorColour(Shown(form)));
         Keys(form.Client, "Right Down Space");
-        const QRect box = form.Client->Cursor().Rect();
+        const QRect box = form.Client->Cursor().Rect(form.Client->Geometry());
         QCOMPARE(box, QRect(36, 36, 18, 18)); // cell (1, 1)'s disc box
         QImage shown = Shown(form);
         for (QPoint ring : {box.topLeft(), box.bottomRight(), box.topLeft() + QPoint(1, 9),
@@ -196,7 +196,7 @@ class KeyboardTest : public QObject {
         QVERIFY(IsAlive(4, 4));
         QVERIFY(!HasCursorColour(Shown(form)));
         Keys(form.Client, "Left");
-        QCOMPARE(form.Client->Cursor().Rect(), QRect(16, 36, 18, 18));
+        QCOMPARE(form.Client->Cursor().Rect(form.Client->Geometry()), QRect(16, 36, 18, 18));
         QVERIFY(HasCursorColour(Shown(form)));
     }
 

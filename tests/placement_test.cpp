@@ -1,67 +1,120 @@
-// Where the real game's frame stands on screens too small for the usual place: under openbox,
-// on an Xvfb of each size, the frame moves left and up just enough to lie wholly on the screen.
-// The window manager's frame is known only once it has framed the window, so this is the place
-// that the second placement, made then, gives.
+// Where the real game's frame stands on screens too small for it: under openbox, on an Xvfb of
+// each size, with a panel along the bottom where openbox keeps room for one, and with a scale
+// factor. The frame moves left and up just enough to lie wholly in the screen's free area, and
+// where even that is not enough the whole window is zoomed down to fit it. The window manager's
+// frame is known only once it has framed the window, so this is the place that the second
+// placement, made then, gives.
 #include "Unit1.h"
 #include "X11Session.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 using x11::Run;
 using x11::WaitFor;
 
+namespace {
+
+// The frame of the window, in the screen's pixels.
+QRect Frame(const QString& window) {
+    const QStringList extents =
+        Run("xprop", {"-id", window, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
+    const QString info = Run("xwininfo", {"-id", window});
+    const auto number = [&info](const QString& label) {
+        return QRegularExpression(label + ":\\s+(-?\\d+)").match(info).captured(1).toInt();
+    };
+    if (extents.size() != 4) {
+        return {};
+    }
+    const int left = extents[0].toInt(), right = extents[1].toInt();
+    const int top = extents[2].toInt(), bottom = extents[3].toInt();
+    return {number("Absolute upper-left X") - left, number("Absolute upper-left Y") - top,
+            number("Width") + left + right, number("Height") + top + bottom};
+}
+
+QString Describe(const QRect& rect) {
+    return QString("%1,%2 %3 x %4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+} // namespace
+
 class PlacementTest : public QObject {
     Q_OBJECT
+
+    QTemporaryDir config_;
 
   private slots:
     void frameLiesOnTheScreen_data() {
         QTest::addColumn<QSize>("screen");
-        QTest::newRow("1024 x 768") << QSize(1024, 768);
-        QTest::newRow("800 x 600") << QSize(800, 600);
+        QTest::addColumn<int>("panel"); // along the bottom, in the screen's pixels
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<bool>("zoomed");
+        QTest::newRow("1280 x 1024") << QSize(1280, 1024) << 0 << "" << false;
+        QTest::newRow("1024 x 768") << QSize(1024, 768) << 0 << "" << false;
+        QTest::newRow("800 x 600") << QSize(800, 600) << 0 << "" << false;
+        QTest::newRow("800 x 600, 40-px panel") << QSize(800, 600) << 40 << "" << true;
+        QTest::newRow("640 x 480") << QSize(640, 480) << 0 << "" << true;
+        QTest::newRow("1920 x 1080 at 2") << QSize(1920, 1080) << 0 << "2" << true;
+        QTest::newRow("1920 x 1080 at 1.5") << QSize(1920, 1080) << 0 << "1.5" << false;
     }
     void frameLiesOnTheScreen() {
         QFETCH(QSize, screen);
-        const std::string size =
-            std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
-        const x11::Session session("openbox", size.c_str());
+        QFETCH(int, panel);
+        QFETCH(QString, scale);
+        QFETCH(bool, zoomed);
+        // Openbox keeps the panel's room free as its margin: the screen's free area is less it.
+        QFile defaults("/etc/xdg/openbox/rc.xml");
+        QVERIFY(defaults.open(QIODevice::ReadOnly));
+        QString rc = QString::fromUtf8(defaults.readAll());
+        rc.replace("<bottom>0</bottom>", QString("<bottom>%1</bottom>").arg(panel));
+        QFile config(config_.filePath("rc.xml"));
+        QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        config.write(rc.toUtf8());
+        config.close();
+        const x11::Session session(
+            {"openbox", "--config-file", config.fileName().toStdString()},
+            QString("%1x%2x24").arg(screen.width()).arg(screen.height()).toStdString());
         QVERIFY(session.Started());
+
         QProcess life;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!scale.isEmpty()) {
+            environment.insert("QT_SCALE_FACTOR", scale);
+        }
+        life.setProcessEnvironment(environment);
         life.start(QStringLiteral(LIFE_BINARY), {});
         QVERIFY(life.waitForStarted());
+        const auto stop = qScopeGuard([&life] {
+            life.kill();
+            life.waitForFinished();
+        });
         QString window;
         QVERIFY(WaitFor([&window] { return !(window = x11::FindWindow("Form1")).isEmpty(); }));
+
+        const QRect free(0, 0, screen.width(), screen.height() - panel);
+        const double ratio = scale.isEmpty() ? 1 : scale.toDouble();
         QRect frame, expected;
         const bool placed = WaitFor([&] {
-            const QStringList extents =
-                Run("xprop", {"-id", window, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
-            const QString info = Run("xwininfo", {"-id", window});
-            const auto number = [&info](const QString& label) {
-                return QRegularExpression(label + ":\\s+(-?\\d+)").match(info).captured(1).toInt();
-            };
-            if (extents.size() != 4) {
-                return false;
-            }
-            const int left = extents[0].toInt(), right = extents[1].toInt();
-            const int top = extents[2].toInt(), bottom = extents[3].toInt();
-            frame =
-                QRect(number("Absolute upper-left X") - left, number("Absolute upper-left Y") - top,
-                      number("Width") + left + right, number("Height") + top + bottom);
-            expected =
-                QRect(TForm1::FrameCorner(QRect(QPoint(0, 0), screen), frame.size()), frame.size());
-            return frame == expected;
+            frame = Frame(window);
+            // Where the game asked for it, in its own logical pixels, as the screen has it.
+            const QRect logical(QPoint(0, 0), (QSizeF(free.size()) / ratio).toSize());
+            const QSize size = (QSizeF(frame.size()) / ratio).toSize();
+            expected = QRect(TForm1::FrameCorner(logical, size) * ratio, frame.size());
+            return free.contains(frame) &&
+                   (frame.topLeft() - expected.topLeft()).manhattanLength() <= 2 * ratio &&
+                   (frame.width() < qFloor(TForm1::ClientSize.width() * ratio)) == zoomed;
         });
-        QVERIFY2(placed, qPrintable(QString("frame at %1,%2 %3 x %4, expected at %5,%6")
-                                        .arg(frame.x())
-                                        .arg(frame.y())
-                                        .arg(frame.width())
-                                        .arg(frame.height())
-                                        .arg(expected.x())
-                                        .arg(expected.y())));
-        QVERIFY(QRect(QPoint(0, 0), screen).contains(frame));
-        QVERIFY(frame.x() < TForm1::OuterCorner.x() && frame.y() < TForm1::OuterCorner.y());
-        life.kill();
-        life.waitForFinished();
+        QVERIFY2(placed, qPrintable("frame at " + Describe(frame) + ", expected at " +
+                                    Describe(expected) + " in " + Describe(free)));
+        if (zoomed) { // the largest zoom that fits: it fills the free area in one direction
+            QVERIFY(frame.right() >= free.right() - 4 * ratio ||
+                    frame.bottom() >= free.bottom() - 4 * ratio);
+        }
     }
 };
 

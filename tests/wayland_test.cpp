@@ -212,7 +212,7 @@ class WaylandTest : public QObject {
 };
 
 int main(int argc, char* argv[]) {
-    const x11::Session session(nullptr, "1280x1024x24"); // weston's window is the whole screen
+    const x11::Session session({}, "1280x1024x24"); // no window manager: weston's window is all
     if (!session.Started()) {
         std::fputs("Xvfb could not start\n", stderr);
         return 1;

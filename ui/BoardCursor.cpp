@@ -1,6 +1,6 @@
 #include "BoardCursor.h"
 
-#include "painter.h"
+#include "board.h"
 
 #include <QPainter>
 
@@ -23,16 +23,16 @@ bool BoardCursor::Move(int key) {
     }
 }
 
-QRect BoardCursor::Rect() const {
-    return {BoardOrigin + CellSize * column_ + 1, BoardOrigin + CellSize * row_ + 1, CellSize - 2,
-            CellSize - 2};
+QRect BoardCursor::Rect(const BoardGeometry& geometry) const {
+    return geometry.DiscBox(column_, row_);
 }
 
-void BoardCursor::Paint(QPainter& painter) const {
-    const QRect box = Rect();
+void BoardCursor::Paint(QPainter& painter, const BoardGeometry& geometry) const {
+    const QRect box = Rect(geometry);
+    const int width = 2 * geometry.Line;
     const QColor color(Color);
-    painter.fillRect(box.x(), box.y(), box.width(), Width, color);
-    painter.fillRect(box.x(), box.bottom() - Width + 1, box.width(), Width, color);
-    painter.fillRect(box.x(), box.y(), Width, box.height(), color);
-    painter.fillRect(box.right() - Width + 1, box.y(), Width, box.height(), color);
+    painter.fillRect(box.x(), box.y(), box.width(), width, color);
+    painter.fillRect(box.x(), box.bottom() - width + 1, box.width(), width, color);
+    painter.fillRect(box.x(), box.y(), width, box.height(), color);
+    painter.fillRect(box.right() - width + 1, box.y(), width, box.height(), color);
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 
 ClientArea::ClientArea(QSize size, QColor background, QWidget* parent)
-    : QWidget(parent), picture_(size, QImage::Format_RGB32), surface_(&picture_),
+    : QWidget(parent), size_(size), picture_(size, QImage::Format_RGB32), surface_(&picture_),
       background_(background) {
     picture_.fill(background);
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted below
@@ -15,21 +15,70 @@ ClientArea::ClientArea(QSize size, QColor background, QWidget* parent)
     setAccessibleName("Поле");
 }
 
-// Only the rectangles asked for: after a tick, the discs that changed.
+void ClientArea::SetScale(double devicePixelRatio, double zoom) {
+    devicePixelRatio_ = devicePixelRatio;
+    zoom_ = zoom;
+    const QSize logical = sizeHint();
+    picture_ = QImage(int(std::ceil(logical.width() * devicePixelRatio)),
+                      int(std::ceil(logical.height() * devicePixelRatio)), QImage::Format_RGB32);
+    picture_.fill(background_);
+    surface_ = BoardSurface(&picture_, BoardGeometry::At(Scale()));
+    updateGeometry();
+    update();
+}
+
+QSize ClientArea::sizeHint() const {
+    return {qRound(size_.width() * zoom_), qRound(size_.height() * zoom_)};
+}
+
+// The smallest whole rectangle of the other kind of pixels that covers the given one.
+QRect ClientArea::ToDevice(const QRect& logical) const {
+    const double d = devicePixelRatio_;
+    const int left = int(std::floor(logical.left() * d)), top = int(std::floor(logical.top() * d));
+    return {left, top, int(std::ceil((logical.left() + logical.width()) * d)) - left,
+            int(std::ceil((logical.top() + logical.height()) * d)) - top};
+}
+
+QRect ClientArea::ToLogical(const QRect& device) const {
+    const double d = devicePixelRatio_;
+    const int left = int(std::floor(device.left() / d)), top = int(std::floor(device.top() / d));
+    return {left, top, int(std::ceil((device.left() + device.width()) / d)) - left,
+            int(std::ceil((device.top() + device.height()) / d)) - top};
+}
+
+void ClientArea::UpdatePicture(const QRegion& device) {
+    if (devicePixelRatio_ == 1) {
+        update(device);
+        return;
+    }
+    QRegion logical;
+    for (const QRect& rect : device) {
+        logical += ToLogical(rect);
+    }
+    update(logical);
+}
+
+// Only the rectangles asked for, after a tick the discs that changed, copied pixel for pixel:
+// the painter works in the screen's own pixels here.
 void ClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    const double d = devicePixelRatio_;
+    painter.setWorldTransform(QTransform::fromScale(1 / d, 1 / d));
+    QRegion beyond; // a window made larger from outside: plain background there
     for (const QRect& area : event->region()) {
-        const QRect shown = area & picture_.rect();
+        const QRect device = ToDevice(area);
+        const QRect shown = device & picture_.rect();
         if (!shown.isEmpty()) { // a null source rectangle would mean the whole picture
-            painter.drawImage(shown, picture_, shown);
+            painter.drawImage(shown.topLeft(), picture_, shown);
         }
+        beyond += QRegion(device).subtracted(picture_.rect());
     }
-    // A window made larger from outside: beyond the picture is plain background.
-    for (const QRect& beyond : event->region().subtracted(picture_.rect())) {
-        painter.fillRect(beyond, background_);
+    for (const QRect& rect : beyond) {
+        painter.fillRect(rect, background_);
     }
-    if (cursor_.Shown() && event->region().intersects(cursor_.Rect())) {
-        cursor_.Paint(painter);
+    const QRect cursor = cursor_.Rect(Geometry());
+    if (cursor_.Shown() && event->region().intersects(ToLogical(cursor))) {
+        cursor_.Paint(painter, Geometry());
     }
 }
 
@@ -42,9 +91,9 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const QRect was = cursor_.Rect();
+    const QRect was = cursor_.Rect(Geometry());
     if (cursor_.Move(key)) {
-        update(was);
+        UpdatePicture(was);
         ShowCursor(true);
         emit CursorMoved();
     } else if (choose) {
@@ -57,7 +106,7 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
 
 void ClientArea::ShowCursor(bool shown) {
     cursor_.Show(shown);
-    update(cursor_.Rect());
+    UpdatePicture(cursor_.Rect(Geometry()));
 }
 
 // The mouse takes over from the keyboard: the cursor goes until a key brings it back.
@@ -75,18 +124,15 @@ void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     pressed_ = false;
-    // The pixel under the pointer, at any scale factor. Qt rounds position() to whole logical
-    // pixels, which at a fractional one can be the next cell's; the window-relative position
-    // keeps its fraction.
+    // The picture's pixel under the pointer, at any scale. Qt rounds position() to whole
+    // logical pixels, which at a fractional scale can be the next cell's; the window-relative
+    // position keeps its fraction.
     const QPointF inWindow = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
-    const QPoint position(int(std::floor(inWindow.x())), int(std::floor(inWindow.y())));
-    if (rect().contains(position)) {
-        emit Clicked(position);
+    if (!QRectF(rect()).contains(inWindow)) {
+        return;
     }
-}
-
-QSize ClientArea::sizeHint() const {
-    return picture_.size();
+    const QPointF pixel = inWindow * devicePixelRatio_;
+    emit Clicked(QPoint(int(std::floor(pixel.x())), int(std::floor(pixel.y()))));
 }
 
 // The second press of a double click is no new click: its release must not toggle again.

@@ -1,6 +1,8 @@
 // The window's client area: owns the off-screen picture that the game draws into and shows it,
 // background colour beyond it, and reports left clicks; once the board is there, the keyboard's
 // cell cursor too, which moves with the arrow keys and chooses its cell with Space or Enter.
+// The picture is kept at the screen's own pixels, its board drawn by a geometry for that scale,
+// so that it is shown pixel for pixel and never stretched.
 #pragma once
 
 #include "BoardCursor.h"
@@ -13,14 +15,24 @@ class ClientArea : public QWidget {
     Q_OBJECT
 
   public:
-    // A picture of size, all background until something is drawn.
+    // An area of size logical pixels at a zoom of 1, all background until something is drawn.
     ClientArea(QSize size, QColor background, QWidget* parent = nullptr);
 
     const QImage& Picture() const { return picture_; }
+    const BoardGeometry& Geometry() const { return surface_.Geometry; }
     const BoardCursor& Cursor() const { return cursor_; }
     // From now on the keyboard's cursor moves over the board.
     void EnableCursor() { cursorEnabled_ = true; }
-    QSize sizeHint() const override; // the picture's
+
+    // Picture pixels per logical pixel: the screen's, and the zoom that fits a small screen.
+    double DevicePixelRatio() const { return devicePixelRatio_; }
+    double Zoom() const { return zoom_; }
+    double Scale() const { return devicePixelRatio_ * zoom_; }
+    // A new picture for the ratio and zoom, all background: whoever drew the old one draws the
+    // board again.
+    void SetScale(double devicePixelRatio, double zoom);
+
+    QSize sizeHint() const override; // the picture's, in logical pixels
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     // While one lives, the painter draws on this area's picture; when it goes, the area
@@ -28,7 +40,7 @@ class ClientArea : public QWidget {
     class Drawing {
       public:
         explicit Drawing(ClientArea& area) : area_(area), binding_(area.surface_) {}
-        ~Drawing() { area_.update(area_.surface_.Canvas.TakeTouched()); }
+        ~Drawing() { area_.UpdatePicture(area_.surface_.Canvas.TakeTouched()); }
         Drawing(const Drawing&) = delete;
         Drawing& operator=(const Drawing&) = delete;
 
@@ -38,8 +50,9 @@ class ClientArea : public QWidget {
     };
 
   signals:
-    // A left press and release, both on the client area; a double click makes one click only.
-    void Clicked(QPoint position);
+    // A left press and release, both on the client area, at a pixel of the picture; a double
+    // click makes one click only.
+    void Clicked(QPoint pixel);
     // Space or Enter on the cursor's cell.
     void CellChosen(int c, int r);
     void CursorMoved();
@@ -52,12 +65,17 @@ class ClientArea : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    QRect ToDevice(const QRect& logical) const;
+    QRect ToLogical(const QRect& device) const;
+    void UpdatePicture(const QRegion& device); // schedules a repaint of those picture pixels
+    void ShowCursor(bool shown);
+
+    QSize size_; // logical, at a zoom of 1
+    double devicePixelRatio_ = 1, zoom_ = 1;
     QImage picture_;
     BoardSurface surface_; // draws into picture_, declared after it
     QColor background_;
     bool pressed_ = false;
     BoardCursor cursor_;
     bool cursorEnabled_ = false;
-
-    void ShowCursor(bool shown);
 };

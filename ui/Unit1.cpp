@@ -109,11 +109,12 @@ void TForm1::FitMenuBar() {
         menuStyle_->SetPadding(padding);
         QEvent change(QEvent::StyleChange); // the bar measures its items again
         QCoreApplication::sendEvent(MainMenu1, &change);
-        return MainMenu1->sizeHint().width() <= ClientSize.width();
+        return MainMenu1->sizeHint().width() <= Client->sizeHint().width();
     };
     N7->setFont(QApplication::font(N7));
     QFont font = QApplication::font(MainMenu1);
-    for (int size = QFontInfo(font).pixelSize(); size >= SmallestPixelSize; --size) {
+    const int largest = qRound(QFontInfo(font).pixelSize() * Client->Zoom());
+    for (int size = largest; size >= SmallestPixelSize; --size) {
         font.setPixelSize(size);
         MainMenu1->setFont(font);
         if (!fits(0)) {
@@ -171,22 +172,11 @@ QAction* TForm1::AddCommand(QWidget* menu, const QString& caption, void (TForm1:
 }
 
 void TForm1::CreateLabels() {
-    QFont font(LabelFont);
-    font.setPixelSize(LabelPixelSize);
-    font.setItalic(true);
     Label1 = new QLabel("Поколение:", Client);
     Label1->setObjectName("Label1");
-    Label1->setFont(font);
-    Label1->move(Label1Position);
-    Label1->adjustSize();
-
-    font.setItalic(false);
     Labelpok = new QLabel(Client);
     Labelpok->setObjectName("Labelpok");
-    Labelpok->setFont(font);
-    // Right after the caption; further right only where a wider serif makes the caption longer.
-    const int captionEnd = Label1->x() + Label1->fontMetrics().horizontalAdvance(Label1->text());
-    Labelpok->move(std::max(LabelpokPosition.x(), captionEnd), LabelpokPosition.y());
+    PlaceLabels();
     SetLabelpok(QString());
     for (QLabel* label : {Label1, Labelpok}) {
         QPalette palette = label->palette();
@@ -199,6 +189,27 @@ void TForm1::CreateLabels() {
     Labelpok->setAutoFillBackground(true);
 }
 
+// Their fonts and places, at the client area's zoom.
+void TForm1::PlaceLabels() {
+    const double zoom = Client->Zoom();
+    const auto zoomed = [zoom](QPoint at) {
+        return QPoint(qRound(at.x() * zoom), qRound(at.y() * zoom));
+    };
+    QFont font(LabelFont);
+    font.setPixelSize(std::max(1, qRound(LabelPixelSize * zoom)));
+    font.setItalic(true);
+    Label1->setFont(font);
+    Label1->move(zoomed(Label1Position));
+    Label1->adjustSize();
+
+    font.setItalic(false);
+    Labelpok->setFont(font);
+    // Right after the caption; further right only where a wider serif makes the caption longer.
+    const int captionEnd = Label1->x() + Label1->fontMetrics().horizontalAdvance(Label1->text());
+    Labelpok->move(std::max(zoomed(LabelpokPosition).x(), captionEnd), Label1->y());
+    Labelpok->resize(Labelpok->sizeHint());
+}
+
 // The frame's outer corner goes to OuterCorner once the window is first on the screen. Asked for
 // as the frame's position, the window manager puts the frame's corner there, whatever the size
 // of its frame; asked for before showing, X11 would put the client area's corner there instead.
@@ -206,6 +217,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (placedFrame_.isEmpty()) {
         QTimer::singleShot(0, this, &TForm1::Place);
+        connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::FollowScreen);
     }
 }
 
@@ -220,9 +232,69 @@ void TForm1::moveEvent(QMoveEvent* event) {
 }
 
 void TForm1::Place() {
+    Fit();
     placedFrame_ = frameGeometry().size();
     const QScreen* screen = windowHandle()->screen();
     windowHandle()->setFramePosition(FrameCorner(screen->availableGeometry(), placedFrame_));
+}
+
+// The picture at the screen's own pixels, and the whole window zoomed down where its frame would
+// not fit the screen's free area. Worked out again when the screen changes.
+void TForm1::Fit() {
+    const QScreen* screen = windowHandle()->screen();
+    const QSize margins = frameGeometry().size() - size(); // none before the frame is there
+    const double ratio = devicePixelRatioF();
+    ApplyScale(ratio, 1);
+    double zoom = ZoomToFit(screen->availableGeometry().size(), margins, sizeHint());
+    // The bar's font shrinks in whole pixels: zoom down until the window really fits.
+    for (int tries = 0; zoom < 1 && tries < 20; ++tries) {
+        ApplyScale(ratio, zoom);
+        const double fits = ZoomToFit(screen->availableGeometry().size(), margins, sizeHint());
+        if (fits >= 1) {
+            break;
+        }
+        zoom *= std::min(fits, 0.99);
+    }
+}
+
+// A new scale starts the picture again: the board, if there is one, is drawn anew on it.
+void TForm1::ApplyScale(double devicePixelRatio, double zoom) {
+    if (devicePixelRatio == Client->DevicePixelRatio() && zoom == Client->Zoom()) {
+        return;
+    }
+    Client->SetScale(devicePixelRatio, zoom);
+    PlaceLabels();
+    FitMenuBar();
+    RedrawBoard();
+    layout()->activate();
+}
+
+double TForm1::ZoomToFit(QSize available, QSize margins, QSize natural) {
+    const double across = double(available.width() - margins.width()) / natural.width();
+    const double down = double(available.height() - margins.height()) / natural.height();
+    return std::clamp(std::min(across, down), 0.1, 1.0);
+}
+
+// The screen the window is on: a change of its size or scale, or a move to another screen, fits
+// the window again, and keeps its frame on the screen.
+void TForm1::FollowScreen(QScreen* screen) {
+    for (QMetaObject::Connection& connection : screenChanges_) {
+        disconnect(connection);
+    }
+    const auto refit = [this] {
+        Fit();
+        const QRect frame = frameGeometry();
+        const QPoint corner =
+            FrameCorner(windowHandle()->screen()->availableGeometry(), frame.size());
+        if (corner.x() < frame.x() || corner.y() < frame.y()) {
+            windowHandle()->setFramePosition(
+                QPoint(std::min(corner.x(), frame.x()), std::min(corner.y(), frame.y())));
+        }
+    };
+    screenChanges_[0] = connect(screen, &QScreen::availableGeometryChanged, this, refit);
+    screenChanges_[1] = connect(screen, &QScreen::logicalDotsPerInchChanged, this, refit);
+    screenChanges_[2] = connect(screen, &QScreen::physicalDotsPerInchChanged, this, refit);
+    refit();
 }
 
 // OuterCorner where the whole frame fits the screen's free area from there; else moved left and
@@ -290,11 +362,10 @@ void TForm1::FormClick(QPoint position) {
     if (!BoardReady) {
         return;
     }
-    const int x = position.x() - BoardOrigin, y = position.y() - BoardOrigin;
-    if (x <= 0 || x >= BoardCols * CellSize || y <= 0 || y >= BoardRows * CellSize) {
-        return;
+    int c = 0, r = 0;
+    if (Client->Geometry().CellAt(position.x(), position.y(), c, r)) {
+        ToggleOnBoard(c, r);
     }
-    ToggleOnBoard(x / CellSize, y / CellSize);
 }
 
 // The keyboard's cursor chooses a cell under the rules of a click on it.
@@ -352,6 +423,15 @@ void TForm1::DescribeBoard() {
     if (Client->accessibleDescription() != description) {
         Client->setAccessibleDescription(description);
     }
+}
+
+void TForm1::RedrawBoard() {
+    if (!BoardReady) {
+        return;
+    }
+    const ClientArea::Drawing drawing(*Client);
+    DrawBoardFrame();
+    RecolorLiveCells();
 }
 
 void TForm1::ChooseColor(int index) {

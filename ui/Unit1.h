@@ -15,6 +15,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QScreen;
 
 // The game's state: set by the unit's start, changed only by TForm1's handlers.
 extern bool BoardReady;         // once Set points or Reset has run, for good
@@ -37,6 +38,9 @@ class TForm1 : public QMainWindow {
 
     // Where the frame's corner goes on a screen whose free area is available.
     static QPoint FrameCorner(const QRect& available, QSize frame);
+    // The zoom below 1 that shrinks a window of natural size, in a frame margins larger, to fit
+    // available; 1 where it fits as it is.
+    static double ZoomToFit(QSize available, QSize margins, QSize natural);
 
     // What was drawn, as the client area shows it.
     const QImage& Picture() const;
@@ -64,7 +68,7 @@ class TForm1 : public QMainWindow {
     void N10Click();                     // yellow
     void N11Click();                     // green
     void N12Click();                     // black
-    void FormClick(QPoint position);     // a click at position in the client area
+    void FormClick(QPoint pixel);        // a click on that pixel of the client area's picture
     void ClientCellChosen(int c, int r); // Space or Enter on the keyboard cursor's cell
     void Timer1Timer();
 
@@ -79,10 +83,15 @@ class TForm1 : public QMainWindow {
     void FitMenuBar();
     void EnterMenuBar();
     void Place();
+    void Fit();
+    void FollowScreen(QScreen* screen);
+    void ApplyScale(double devicePixelRatio, double zoom);
     void CreateLabels();
+    void PlaceLabels();
     QAction* AddCommand(QWidget* menu, const QString& caption, void (TForm1::*handler)());
 
     void PrepareBoard();
+    void RedrawBoard();
     void ToggleOnBoard(int c, int r);
     void DescribeBoard();
     void ChooseColor(int index);
@@ -92,4 +101,5 @@ class TForm1 : public QMainWindow {
     MenuBarStyle* menuStyle_ = nullptr;
     QSize placedFrame_; // the frame's size when the window was placed; empty before
     bool replaced_ = false;
+    QMetaObject::Connection screenChanges_[3];
 };
