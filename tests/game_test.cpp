@@ -284,6 +284,52 @@ class GameTest : public QObject {
         }
     }
 
+    // At a scale, a click's logical position, fractions and all, becomes the picture's pixel under
+    // it, and the board's geometry at that scale finds the cell: at 1.5 cell 1 spans pixels
+    // 53..82, logical 35.33..55.33.
+    void clicksAtAScaleFindTheirCell_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPointF>("at"); // logical client pixels
+        QTest::addColumn<QPoint>("cell");
+        QTest::newRow("1.5, first pixel") << 1.5 << 1.0 << QPointF(35.34, 35.34) << QPoint(1, 1);
+        QTest::newRow("1.5, last pixel") << 1.5 << 1.0 << QPointF(55.3, 55.3) << QPoint(1, 1);
+        QTest::newRow("1.5, next cell") << 1.5 << 1.0 << QPointF(55.34, 35.5) << QPoint(2, 1);
+        QTest::newRow("2, last cell") << 2.0 << 1.0 << QPointF(654.9, 514.9) << QPoint(31, 24);
+        QTest::newRow("zoom 0.8") << 1.0 << 0.8 << QPointF(27.9, 44.0) << QPoint(0, 2);
+    }
+    void clicksAtAScaleFindTheirCell() {
+        QFETCH(double, ratio);
+        QFETCH(double, zoom);
+        QFETCH(QPointF, at);
+        QFETCH(QPoint, cell);
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Client->SetScale(ratio, zoom);
+        form.N4Click();
+        ClientArea* client = form.Client;
+        const QPointF inWindow = at + QPointF(client->mapTo(&form, QPoint(0, 0)));
+        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+            QMouseEvent event(type, at.toPoint(), inWindow, client->mapToGlobal(at), Qt::LeftButton,
+                              buttons, {});
+            QCoreApplication::sendEvent(client, &event);
+        }
+        QVERIFY(IsAlive(cell.x(), cell.y()));
+        ToggleCell(cell.x(), cell.y());
+        for (int c = 0; c < BoardCols; ++c) {
+            for (int r = 0; r < BoardRows; ++r) {
+                QVERIFY(!IsAlive(c, r));
+            }
+        }
+        // The picture is the screen's pixels, and its disc is the geometry's.
+        const BoardGeometry geometry = BoardGeometry::At(ratio * zoom);
+        QCOMPARE(client->Picture().width(), qCeil(qRound(677 * zoom) * ratio));
+        QCOMPARE(client->Picture().pixel(geometry.DiscBox(cell.x(), cell.y()).center()), Black);
+    }
+
     // A colour command sets the colour and repaints the live discs in any state; dead discs
     // stay white and later discs take the new colour.
     void colourCommandsInEveryState_data() {
@@ -624,6 +670,24 @@ class GameTest : public QObject {
         QFETCH(QSize, frame);
         QFETCH(QPoint, corner);
         QCOMPARE(TForm1::FrameCorner(available, frame), corner);
+    }
+
+    // The zoom that shrinks the window into a free area too small for its frame: the tighter of
+    // the two directions, and 1 wherever the frame fits as it is.
+    void zoomToFitTheFreeArea_data() {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<double>("zoom");
+        const QSize margins(2, 21), natural(677, 567);
+        QTest::newRow("fits") << QSize(1280, 1024) << 1.0;
+        QTest::newRow("exactly fits") << natural + margins << 1.0;
+        QTest::newRow("800 x 560") << QSize(800, 560) << (560.0 - 21) / 567;
+        QTest::newRow("640 x 480") << QSize(640, 480) << (480.0 - 21) / 567;
+        QTest::newRow("narrow") << QSize(400, 1000) << (400.0 - 2) / 677;
+    }
+    void zoomToFitTheFreeArea() {
+        QFETCH(QSize, available);
+        QFETCH(double, zoom);
+        QCOMPARE(TForm1::ZoomToFit(available, QSize(2, 21), QSize(677, 567)), zoom);
     }
 
     // The real timer underneath: 1000 ms at first, 500 ms from the first generation on, precise,
