@@ -69,6 +69,6 @@ class BoardCanvas {
     int shapeWidth_ = 0, shapeHeight_ = 0;
     std::vector<Row> rows_;
     std::vector<bool> outline_; // per pixel of the box: inside with a neighbour outside
-    Stamp stamps_[2];
+    std::array<Stamp, 2> stamps_;
     int newerStamp_ = 0;
 };
