@@ -3,6 +3,7 @@
 # Qt's plugins for X11 and for Wayland.
 BUILD_PACKAGES=(g++ cmake make qt6-base-dev libxcb1-dev qt6-qpa-plugins qt6-wayland
                 fonts-dejavu-core fonts-liberation2)
-TEST_PACKAGES=(libbenchmark-dev xvfb openbox weston xdotool x11-utils clang-tidy clang-format)
+TEST_PACKAGES=(libbenchmark-dev xvfb openbox weston xdotool x11-utils x11-xserver-utils
+               clang-tidy clang-format)
 # What scripts/package adds to build and check the Debian package.
 PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev lintian)

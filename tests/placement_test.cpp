@@ -116,6 +116,37 @@ class PlacementTest : public QObject {
                     frame.bottom() >= free.bottom() - 4 * ratio);
         }
     }
+
+    // The screen shrinks under the window, and grows again: the window is zoomed down onto it,
+    // then back to its own size where it stands.
+    void refitsWhenTheScreenChanges() {
+        const x11::Session session;
+        QVERIFY(session.Started());
+        QProcess life;
+        life.start(QStringLiteral(LIFE_BINARY), {});
+        QVERIFY(life.waitForStarted());
+        const auto stop = qScopeGuard([&life] {
+            life.kill();
+            life.waitForFinished();
+        });
+        QString window;
+        QVERIFY(WaitFor([&window] { return !(window = x11::FindWindow("Form1")).isEmpty(); }));
+        QVERIFY(WaitFor([&window] { return Frame(window).topLeft() == TForm1::OuterCorner; }));
+        const QSize natural = Frame(window).size();
+        Run("xrandr", {"--newmode", "640x480", "25.17", "640", "656", "752", "800", "480", "490",
+                       "492", "525"});
+        Run("xrandr", {"--addmode", "screen", "640x480"});
+        Run("xrandr", {"--output", "screen", "--mode", "640x480"});
+        QRect frame;
+        QVERIFY2(WaitFor([&] {
+                     frame = Frame(window);
+                     return QRect(0, 0, 640, 480).contains(frame) && frame.right() == 639;
+                 }),
+                 qPrintable(Describe(frame)));
+        QVERIFY(frame.width() < natural.width());
+        Run("xrandr", {"--output", "screen", "--mode", "1280x1024"});
+        QVERIFY(WaitFor([&] { return Frame(window) == QRect(frame.topLeft(), natural); }));
+    }
 };
 
 QTEST_GUILESS_MAIN(PlacementTest)

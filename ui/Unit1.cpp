@@ -217,7 +217,11 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (placedFrame_.isEmpty()) {
         QTimer::singleShot(0, this, &TForm1::Place);
-        connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::FollowScreen);
+        FollowScreen(windowHandle()->screen());
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+            FollowScreen(screen);
+            Refit();
+        });
     }
 }
 
@@ -276,13 +280,23 @@ double TForm1::ZoomToFit(QSize available, QSize margins, QSize natural) {
 }
 
 // The screen the window is on: a change of its size or scale, or a move to another screen, fits
-// the window again, and keeps its frame on the screen.
+// the window again.
 void TForm1::FollowScreen(QScreen* screen) {
     for (QMetaObject::Connection& connection : screenChanges_) {
         disconnect(connection);
     }
-    const auto refit = [this] {
-        Fit();
+    screenChanges_ = {connect(screen, &QScreen::geometryChanged, this, &TForm1::Refit),
+                      connect(screen, &QScreen::availableGeometryChanged, this, &TForm1::Refit),
+                      connect(screen, &QScreen::logicalDotsPerInchChanged, this, &TForm1::Refit),
+                      connect(screen, &QScreen::physicalDotsPerInchChanged, this, &TForm1::Refit)};
+}
+
+// Fitted again, the frame is kept on the screen's free area, moved left and up only as far as
+// it must.
+void TForm1::Refit() {
+    Fit();
+    // Once the window system has the new size: a move sent with the resize goes astray.
+    QTimer::singleShot(0, this, [this] {
         const QRect frame = frameGeometry();
         const QPoint corner =
             FrameCorner(windowHandle()->screen()->availableGeometry(), frame.size());
@@ -290,11 +304,7 @@ void TForm1::FollowScreen(QScreen* screen) {
             windowHandle()->setFramePosition(
                 QPoint(std::min(corner.x(), frame.x()), std::min(corner.y(), frame.y())));
         }
-    };
-    screenChanges_[0] = connect(screen, &QScreen::availableGeometryChanged, this, refit);
-    screenChanges_[1] = connect(screen, &QScreen::logicalDotsPerInchChanged, this, refit);
-    screenChanges_[2] = connect(screen, &QScreen::physicalDotsPerInchChanged, this, refit);
-    refit();
+    });
 }
 
 // OuterCorner where the whole frame fits the screen's free area from there; else moved left and

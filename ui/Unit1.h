@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include <array>
 #include <cstdint>
 
 class ClientArea;
@@ -85,6 +86,7 @@ class TForm1 : public QMainWindow {
     void Place();
     void Fit();
     void FollowScreen(QScreen* screen);
+    void Refit();
     void ApplyScale(double devicePixelRatio, double zoom);
     void CreateLabels();
     void PlaceLabels();
@@ -101,5 +103,5 @@ class TForm1 : public QMainWindow {
     MenuBarStyle* menuStyle_ = nullptr;
     QSize placedFrame_; // the frame's size when the window was placed; empty before
     bool replaced_ = false;
-    QMetaObject::Connection screenChanges_[3];
+    std::array<QMetaObject::Connection, 4> screenChanges_;
 };
