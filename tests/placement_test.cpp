@@ -55,6 +55,8 @@ class PlacementTest : public QObject {
         QTest::addColumn<QString>("scale");
         QTest::addColumn<bool>("zoomed");
         QTest::newRow("1280 x 1024") << QSize(1280, 1024) << 0 << "" << false;
+        // The window alone fits from (523, 373), only its frame does not: placed once framed.
+        QTest::newRow("1280 x 950") << QSize(1280, 950) << 0 << "" << false;
         QTest::newRow("1024 x 768") << QSize(1024, 768) << 0 << "" << false;
         QTest::newRow("800 x 600") << QSize(800, 600) << 0 << "" << false;
         QTest::newRow("800 x 600, 40-px panel") << QSize(800, 600) << 40 << "" << true;
