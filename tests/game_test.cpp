@@ -558,6 +558,12 @@ class GameTest : public QObject {
         Play(game, {"points", "start", "tick"});
         QCOMPARE(form.Labelpok->size(), form.Labelpok->sizeHint());
         QVERIFY(form.Labelpok->width() > 0);
+        // Measured only when the count gains or loses a character, and sized to it all the same.
+        for (int count : {1, 7, 8, 9, 10, 11, 18, 88, 99, 100, 111, 1000, -5, 0}) {
+            Generation = count;
+            game.Tick();
+            QCOMPARE(form.Labelpok->size(), form.Labelpok->sizeHint());
+        }
     }
 
     // A serif wider than Times New Roman moves the count right, so it never covers the caption.

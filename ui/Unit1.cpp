@@ -450,16 +450,17 @@ void TForm1::ChooseColor(int index) {
     RecolorLiveCells();
 }
 
-// Sized to its text, which grows by a digit only now and then: the resize, and the relayout it
-// sets off, cost more than a tick's drawing, so they happen only then.
+// Sized to its text. The serif's digits are all as wide as one another, so the size changes only
+// with the number of characters: measuring the text lays it out anew, which costs more than a
+// tick's drawing, so it happens only then.
 void TForm1::SetLabelpok(const QString& caption) {
+    const bool sameLength = caption.size() == Labelpok->text().size();
     Labelpok->setText(caption);
     // Read out as what it counts, not as a bare number.
     Labelpok->setAccessibleName(caption.isEmpty() ? Label1->text()
                                                   : Label1->text() + ' ' + caption);
-    const QSize size = Labelpok->sizeHint();
-    if (Labelpok->size() != size) {
-        Labelpok->resize(size);
+    if (!sameLength || Labelpok->size().isEmpty()) {
+        Labelpok->resize(Labelpok->sizeHint());
     }
 }
 
