@@ -21,9 +21,13 @@ void DrawDisc(int c, int r, QRgb fill) {
     if (shown == fill) {
         return; // drawn again, it would come out the same
     }
-    shown = fill;
     const QRect box = Surface->Geometry.DiscBox(c, r);
-    canvas.Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+    if (Surface->FieldDrawn) { // the box lies in the white field, clear of the lines: one copy
+        canvas.EllipseInBox(box.left(), box.top(), box.right() + 1, box.bottom() + 1, White);
+    } else {
+        canvas.Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+    }
+    shown = fill;
 }
 
 } // namespace
@@ -77,6 +81,7 @@ void DrawBoardFrame() {
     for (auto& column : Surface->Shown) {
         column.fill(White); // the field: every disc's ellipse is white, as a dead disc's is
     }
+    Surface->FieldDrawn = true;
 }
 
 void DrawLiveCell(int c, int r) {

@@ -48,6 +48,8 @@ struct BoardSurface {
     BoardGeometry Geometry;
     // Per cell, the fill its disc shows, or NotDrawn.
     std::array<std::array<QRgb, BoardRows>, BoardCols> Shown;
+    // Once DrawBoardFrame has drawn the field, every disc's box shows white but for its disc.
+    bool FieldDrawn = false;
     static constexpr QRgb NotDrawn = qRgba(0, 0, 0, 0); // no colour the painter uses
 };
 

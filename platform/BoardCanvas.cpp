@@ -84,7 +84,8 @@ void BoardCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     }
     const int width = x2 - x1;
     ShapeEllipse(width, y2 - y1);
-    const QRgb* const stamp = StampFor(Pen.Color, Brush.Color).pixels.data();
+    // Only the inside is copied: what the stamp has outside it does not matter.
+    const QRgb* const stamp = StampFor(Pen.Color, Brush.Color, Brush.Color).pixels.data();
     QRgb* const pixels = reinterpret_cast<QRgb*>(image_->bits());
     for (int y = top; y < bottom; ++y) {
         const Row row = rows_[y - y1];
@@ -93,6 +94,24 @@ void BoardCanvas::Ellipse(int x1, int y1, int x2, int y2) {
             CopyRun(stamp + qsizetype(y - y1) * width + (from - x1), pixels + y * stride_ + from,
                     to - from);
         }
+    }
+    Touch(left, top, right, bottom);
+}
+
+void BoardCanvas::EllipseInBox(int x1, int y1, int x2, int y2, QRgb outside) {
+    const int left = std::max(x1, 0), right = std::min(x2, width_);
+    const int top = std::max(y1, 0), bottom = std::min(y2, height_);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const int width = x2 - x1;
+    ShapeEllipse(width, y2 - y1);
+    const QRgb* stamp = StampFor(Pen.Color, Brush.Color, outside).pixels.data() +
+                        qsizetype(top - y1) * width + (left - x1);
+    QRgb* pixels = reinterpret_cast<QRgb*>(image_->bits()) + top * stride_ + left;
+    const int run = right - left;
+    for (int y = top; y < bottom; ++y, stamp += width, pixels += stride_) {
+        CopyRun(stamp, pixels, run);
     }
     Touch(left, top, right, bottom);
 }
@@ -152,10 +171,11 @@ void BoardCanvas::ShapeEllipse(int width, int height) {
 }
 
 // Of the two stamps, the one in these colours, else the older one repainted in them.
-const BoardCanvas::Stamp& BoardCanvas::StampFor(QRgb pen, QRgb brush) {
+const BoardCanvas::Stamp& BoardCanvas::StampFor(QRgb pen, QRgb brush, QRgb outside) {
     for (int k : {newerStamp_, 1 - newerStamp_}) {
         const Stamp& stamp = stamps_[k];
-        if (!stamp.pixels.empty() && stamp.pen == pen && stamp.brush == brush) {
+        if (!stamp.pixels.empty() && stamp.pen == pen && stamp.brush == brush &&
+            stamp.outside == outside) {
             newerStamp_ = k;
             return stamp;
         }
@@ -164,9 +184,13 @@ const BoardCanvas::Stamp& BoardCanvas::StampFor(QRgb pen, QRgb brush) {
     Stamp& stamp = stamps_[newerStamp_];
     stamp.pen = pen;
     stamp.brush = brush;
-    stamp.pixels.resize(outline_.size());
-    for (std::size_t k = 0; k < outline_.size(); ++k) {
-        stamp.pixels[k] = outline_[k] ? pen : brush;
+    stamp.outside = outside;
+    stamp.pixels.assign(outline_.size(), outside);
+    for (int j = 0; j < shapeHeight_; ++j) {
+        for (int i = rows_[j].from; i < rows_[j].to; ++i) {
+            const std::size_t k = std::size_t(j) * shapeWidth_ + i;
+            stamp.pixels[k] = outline_[k] ? pen : brush;
+        }
     }
     return stamp;
 }

@@ -30,6 +30,9 @@ class BoardCanvas {
     void LineTo(int x, int y);
     // The ellipse inscribed in [x1, x2) x [y1, y2): a 1-pixel pen outline, a brush inside.
     void Ellipse(int x1, int y1, int x2, int y2);
+    // The same ellipse, and every other pixel of its box in outside: for a box known to show
+    // outside already, the same picture as Ellipse gives, drawn as one copy of the box.
+    void EllipseInBox(int x1, int y1, int x2, int y2, QRgb outside);
 
     // Everything drawn since the last call, empty when nothing was. Past TouchedRects
     // rectangles it is their bounding rectangle: one repaint of an area that large costs less
@@ -45,11 +48,11 @@ class BoardCanvas {
         int from, to; // [from, to) is inside the ellipse
     };
     struct Stamp {
-        QRgb pen, brush;
+        QRgb pen, brush, outside;
         std::vector<QRgb> pixels; // the box, row by row
     };
     void ShapeEllipse(int width, int height);
-    const Stamp& StampFor(QRgb pen, QRgb brush);
+    const Stamp& StampFor(QRgb pen, QRgb brush, QRgb outside);
 
     void Fill(int y, int x1, int x2, QRgb color); // pixels [x1, x2) of row y, clipped
     void Plot(int x, int y, QRgb color);
