@@ -1,7 +1,9 @@
-// Whole-program figures under Xvfb with openbox, for the game against the least window with a
-// menu bar: start-up to a visible window and resident memory once shown (medians of launches
-// that alternate between the two programs), and the CPU that the game and the X server use
-// while idle and while a glider runs at two generations a second.
+// Whole-program figures under Xvfb with openbox, for the game against two floors: the least
+// window with a menu bar, for memory, and the least program that does the game's per-tick job,
+// for CPU and start-up. Start-up to a visible window and resident memory once shown are medians
+// of launches that alternate between the three programs; CPU, the program's and the X server's
+// together, is the median of rounds that alternate between the game with a glider running at
+// two generations a second and the least program at its own two ticks a second.
 #include "GameOnScreen.h"
 
 #include <QApplication>
@@ -15,7 +17,8 @@
 namespace {
 
 constexpr int Launches = 11; // of each program
-constexpr int MeasureMs = 20000;
+constexpr int Rounds = 5;    // of CPU measurements of each
+constexpr int MeasureMs = 10000;
 
 // Nanoseconds that all the threads of a process have run on a CPU, from the scheduler's count.
 double CpuNs(qint64 pid) {
@@ -90,15 +93,17 @@ int main(int argc, char* argv[]) {
     }
     InitializeUnit1();
     QApplication application(argc, argv);
-    const QString least = QCoreApplication::applicationDirPath() + "/least_window";
+    const QString here = QCoreApplication::applicationDirPath();
     const QString game = QStringLiteral(LIFE_BINARY);
 
-    std::vector<double> leastStart, gameStart, leastMemory, gameMemory;
+    std::vector<double> windowStart, programStart, gameStart, windowMemory, gameMemory;
     for (int i = 0; i < Launches; ++i) {
-        const Launch floor = LaunchOnce(least, "Least");
+        const Launch window = LaunchOnce(here + "/least_window", "Least");
+        const Launch program = LaunchOnce(here + "/least_program", "Least program");
         const Launch ours = LaunchOnce(game, "Form1");
-        leastStart.push_back(floor.startMs);
-        leastMemory.push_back(floor.residentMiB);
+        windowStart.push_back(window.startMs);
+        windowMemory.push_back(window.residentMiB);
+        programStart.push_back(program.startMs);
         gameStart.push_back(ours.startMs);
         gameMemory.push_back(ours.residentMiB);
     }
@@ -107,9 +112,9 @@ int main(int argc, char* argv[]) {
     life.start(game, {});
     x11::WaitFor([] { return !x11::FindWindow("Form1").isEmpty(); });
     QTest::qWait(1000);
-    const std::vector<qint64> pids{life.processId(), session.ServerPid()};
-    const std::vector<double> idle = CpuPercentOver(pids, MeasureMs);
-    // A glider on an otherwise empty board, running.
+    const qint64 server = session.ServerPid();
+    const std::vector<double> idle = CpuPercentOver({life.processId(), server}, MeasureMs);
+    // A glider on an otherwise empty board, paused while the least program has its rounds.
     GameOnScreen screen;
     screen.Locate(x11::FindWindow("Form1"));
     screen.ClickMenu(screen.Twin().N4);
@@ -118,24 +123,41 @@ int main(int argc, char* argv[]) {
         screen.ClickCell(c, r);
     }
     screen.ClickMenu(screen.Twin().N1);
-    QTest::qWait(2000);
-    const std::vector<double> running = CpuPercentOver(pids, MeasureMs);
+    std::vector<double> gameCpu, gameServer, programCpu, programServer;
+    for (int round = 0; round < Rounds; ++round) {
+        QTest::qWait(1500);
+        const std::vector<double> ours = CpuPercentOver({life.processId(), server}, MeasureMs);
+        gameCpu.push_back(ours[0] + ours[1]);
+        gameServer.push_back(ours[1]);
+        screen.ClickMenu(screen.Twin().N2);
+
+        QProcess least;
+        least.start(here + "/least_program", {});
+        x11::WaitFor([] { return !x11::FindWindow("Least program").isEmpty(); });
+        QTest::qWait(1500);
+        const std::vector<double> floor = CpuPercentOver({least.processId(), server}, MeasureMs);
+        programCpu.push_back(floor[0] + floor[1]);
+        programServer.push_back(floor[1]);
+        least.kill();
+        least.waitForFinished();
+        screen.ClickMenu(screen.Twin().N3);
+    }
     screen.ClickMenu(screen.Twin().N6);
     life.waitForFinished();
 
-    const double start = Median(gameStart) / Median(leastStart);
-    const double memory = Median(gameMemory) / Median(leastMemory);
-    std::printf("%-34s %10s %10s %8s %8s\n", "", "least", "game", "ratio", "target");
-    std::printf("%-34s %10.1f %10.1f %8.2f %8s\n", "start-up to visible, median ms",
-                Median(leastStart), Median(gameStart), start, "1.10");
-    std::printf("%-34s %10.1f %10.1f %8.2f %8s\n", "resident memory, median MiB",
-                Median(leastMemory), Median(gameMemory), memory, "1.10");
-    std::printf("%-34s %10s %10.3f %8s %8s\n", "CPU idle, game, % of a core", "", idle[0], "",
+    std::printf("%-40s %9s %9s %9s %7s %7s\n", "", "window", "program", "game", "ratio", "target");
+    std::printf("%-40s %9.1f %9.1f %9.1f %7.2f %7s\n", "start-up to visible, median ms",
+                Median(windowStart), Median(programStart), Median(gameStart),
+                Median(gameStart) / Median(programStart), "1.05");
+    std::printf("%-40s %9.1f %9s %9.1f %7.2f %7s\n", "resident memory, median MiB",
+                Median(windowMemory), "", Median(gameMemory),
+                Median(gameMemory) / Median(windowMemory), "1.10");
+    std::printf("%-40s %9s %9s %9.3f %7s %7s\n", "CPU idle, game, % of a core", "", "", idle[0], "",
                 "0.05");
-    std::printf("%-34s %10s %10.3f %8s %8s\n", "CPU idle, X server", "", idle[1], "", "");
-    std::printf("%-34s %10s %10.3f %8s %8s\n", "CPU glider, game", "", running[0], "", "");
-    std::printf("%-34s %10s %10.3f %8s %8s\n", "CPU glider, X server", "", running[1], "", "");
-    std::printf("%-34s %10s %10.3f %8s %8s\n", "CPU glider, game and X server", "",
-                running[0] + running[1], "", "0.10");
+    std::printf("%-40s %9s %9s %9.3f %7s %7s\n", "CPU idle, X server", "", "", idle[1], "", "");
+    std::printf("%-40s %9s %9.3f %9.3f %7.2f %7s\n", "CPU ticking, with the X server, median", "",
+                Median(programCpu), Median(gameCpu), Median(gameCpu) / Median(programCpu), "0.85");
+    std::printf("%-40s %9s %9.3f %9.3f %7s %7s\n", "  of it the X server's", "",
+                Median(programServer), Median(gameServer), "", "");
     return 0;
 }

@@ -69,10 +69,14 @@ void ClientArea::paintEvent(QPaintEvent* event) {
         const QRect device = ToDevice(area);
         const QRect shown = device & picture_.rect();
         if (!shown.isEmpty()) { // a null source rectangle would mean the whole picture
+            // Clipped to the one rectangle, the copy is a plain blit; under the whole region's
+            // clip Qt would spread it over a pool of threads.
+            painter.setClipRect(shown);
             painter.drawImage(shown.topLeft(), picture_, shown);
         }
         beyond += QRegion(device).subtracted(picture_.rect());
     }
+    painter.setClipping(false);
     for (const QRect& rect : beyond) {
         painter.fillRect(rect, background_);
     }

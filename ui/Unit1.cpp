@@ -47,12 +47,6 @@ constexpr QRgb LabelText = qRgb(0, 0, 0);
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
     setWindowTitle("Form1");
-    QIcon icon; // the sizes that the build put in the resources
-    for (const QFileInfo& size : QDir(":/icons").entryInfoList()) {
-        icon.addFile(size.filePath());
-    }
-    setWindowIcon(icon);
-
     Client = new ClientArea(ClientSize, QColor(SkyBlue), this);
     setCentralWidget(Client);
     connect(Client, &ClientArea::Clicked, this, &TForm1::FormClick);
@@ -105,27 +99,36 @@ void TForm1::CreateMenu() {
 void TForm1::FitMenuBar() {
     constexpr int SmallestPixelSize = 6;
     constexpr int PaddingStep = 10; // per cent
-    const auto fits = [this](int padding) {
+    const auto width = [this](int padding) {
         menuStyle_->SetPadding(padding);
         QEvent change(QEvent::StyleChange); // the bar measures its items again
         QCoreApplication::sendEvent(MainMenu1, &change);
-        return MainMenu1->sizeHint().width() <= Client->sizeHint().width();
+        return MainMenu1->sizeHint().width();
     };
+    const int limit = Client->sizeHint().width();
     N7->setFont(QApplication::font(N7));
     QFont font = QApplication::font(MainMenu1);
     const int largest = qRound(QFontInfo(font).pixelSize() * Client->Zoom());
     for (int size = largest; size >= SmallestPixelSize; --size) {
         font.setPixelSize(size);
         MainMenu1->setFont(font);
-        if (!fits(0)) {
+        const int full = width(100);
+        if (full <= limit) {
+            return;
+        }
+        const int bare = width(0);
+        if (bare > limit) {
             continue;
         }
-        for (int padding = 100; padding > 0; padding -= PaddingStep) {
-            if (fits(padding)) {
-                return;
-            }
+        // The bar widens with the padding nearly in proportion: start from where that puts the
+        // limit, and step down while the bar is still too wide.
+        int padding = (limit - bare) * 100 / (full - bare) / PaddingStep * PaddingStep;
+        while (padding > 0 && width(padding) > limit) {
+            padding -= PaddingStep;
         }
-        fits(0);
+        if (padding == 0) {
+            width(0);
+        }
         return;
     }
 }
@@ -216,7 +219,10 @@ void TForm1::PlaceLabels() {
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (placedFrame_.isEmpty()) {
-        QTimer::singleShot(0, this, &TForm1::Place);
+        QTimer::singleShot(0, this, [this] {
+            LoadIcon();
+            Place();
+        });
         FollowScreen(windowHandle()->screen());
         connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
             FollowScreen(screen);
@@ -233,6 +239,15 @@ void TForm1::moveEvent(QMoveEvent* event) {
         replaced_ = true;
         Place();
     }
+}
+
+// Only the window manager needs the icon, and decoding it would hold up the first paint.
+void TForm1::LoadIcon() {
+    QIcon icon; // the sizes that the build put in the resources
+    for (const QFileInfo& size : QDir(":/icons").entryInfoList()) {
+        icon.addFile(size.filePath());
+    }
+    setWindowIcon(icon);
 }
 
 void TForm1::Place() {

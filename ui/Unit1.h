@@ -83,6 +83,7 @@ class TForm1 : public QMainWindow {
     void StyleMenuBar();
     void FitMenuBar();
     void EnterMenuBar();
+    void LoadIcon();
     void Place();
     void Fit();
     void FollowScreen(QScreen* screen);
