@@ -33,6 +33,22 @@ QRect Frame(const QString& window) {
             number("Width") + left + right, number("Height") + top + bottom};
 }
 
+// Starts the game with environment, and gives its window once it is there.
+QString StartGame(QProcess& life, const QProcessEnvironment& environment) {
+    life.setProcessEnvironment(environment);
+    life.start(QStringLiteral(LIFE_BINARY), {});
+    QString window;
+    if (life.waitForStarted()) {
+        WaitFor([&window] { return !(window = x11::FindWindow("Form1")).isEmpty(); });
+    }
+    return window;
+}
+
+void Stop(QProcess& life) {
+    life.kill();
+    life.waitForFinished();
+}
+
 QString Describe(const QRect& rect) {
     return QString("%1,%2 %3 x %4")
         .arg(rect.x())
@@ -88,15 +104,9 @@ class PlacementTest : public QObject {
         if (!scale.isEmpty()) {
             environment.insert("QT_SCALE_FACTOR", scale);
         }
-        life.setProcessEnvironment(environment);
-        life.start(QStringLiteral(LIFE_BINARY), {});
-        QVERIFY(life.waitForStarted());
-        const auto stop = qScopeGuard([&life] {
-            life.kill();
-            life.waitForFinished();
-        });
-        QString window;
-        QVERIFY(WaitFor([&window] { return !(window = x11::FindWindow("Form1")).isEmpty(); }));
+        const auto stop = qScopeGuard([&life] { Stop(life); });
+        const QString window = StartGame(life, environment);
+        QVERIFY(!window.isEmpty());
 
         const QRect free(0, 0, screen.width(), screen.height() - panel);
         const double ratio = scale.isEmpty() ? 1 : scale.toDouble();
@@ -125,14 +135,9 @@ class PlacementTest : public QObject {
         const x11::Session session;
         QVERIFY(session.Started());
         QProcess life;
-        life.start(QStringLiteral(LIFE_BINARY), {});
-        QVERIFY(life.waitForStarted());
-        const auto stop = qScopeGuard([&life] {
-            life.kill();
-            life.waitForFinished();
-        });
-        QString window;
-        QVERIFY(WaitFor([&window] { return !(window = x11::FindWindow("Form1")).isEmpty(); }));
+        const auto stop = qScopeGuard([&life] { Stop(life); });
+        const QString window = StartGame(life, QProcessEnvironment::systemEnvironment());
+        QVERIFY(!window.isEmpty());
         QVERIFY(WaitFor([&window] { return Frame(window).topLeft() == TForm1::OuterCorner; }));
         const QSize natural = Frame(window).size();
         Run("xrandr", {"--newmode", "640x480", "25.17", "640", "656", "752", "800", "480", "490",
