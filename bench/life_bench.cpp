@@ -54,8 +54,10 @@ double Scale(const benchmark::State& state) {
     return double(state.range(0)) / 100;
 }
 
+// The game's tick: the step, then its discs row by row.
 void Tick(WindowPicture& window) {
-    StepBoard(DrawCell);
+    StepBoard(QueueCell);
+    DrawQueuedCells();
     benchmark::DoNotOptimize(window.surface.Canvas.TakeTouched());
 }
 

@@ -37,6 +37,9 @@ BoardSurface::BoardSurface(QImage* picture, BoardGeometry geometry)
     for (auto& column : Shown) {
         column.fill(NotDrawn);
     }
+    for (auto& column : Queued) {
+        column.fill(NotDrawn);
+    }
 }
 
 SurfaceBinding::SurfaceBinding(BoardSurface& surface)
@@ -105,4 +108,25 @@ void RecolorLiveCells() {
 // DrawLiveCell or DrawDeadCell, in one call: it runs for all 800 cells of every tick.
 void DrawCell(int c, int r, Cell state) {
     DrawDisc(c, r, state == Live ? CellPalette[ColorIndex - FirstColor] : White);
+}
+
+void QueueCell(int c, int r, Cell state) {
+    if (Surface != nullptr) {
+        Surface->Queued[c][r] = state == Live ? CellPalette[ColorIndex - FirstColor] : White;
+    }
+}
+
+void DrawQueuedCells() {
+    if (Surface == nullptr) {
+        return;
+    }
+    for (int r = 0; r < BoardRows; ++r) {
+        for (int c = 0; c < BoardCols; ++c) {
+            QRgb& queued = Surface->Queued[c][r];
+            if (queued != BoardSurface::NotDrawn) {
+                DrawDisc(c, r, queued);
+                queued = BoardSurface::NotDrawn;
+            }
+        }
+    }
 }

@@ -50,6 +50,8 @@ struct BoardSurface {
     std::array<std::array<QRgb, BoardRows>, BoardCols> Shown;
     // Once DrawBoardFrame has drawn the field, every disc's box shows white but for its disc.
     bool FieldDrawn = false;
+    // Per cell, the fill that QueueCell asked for and DrawQueuedCells has not drawn, or NotDrawn.
+    std::array<std::array<QRgb, BoardRows>, BoardCols> Queued;
     static constexpr QRgb NotDrawn = qRgba(0, 0, 0, 0); // no colour the painter uses
 };
 
@@ -74,3 +76,9 @@ void DrawDeadCell(int c, int r);
 void RecolorLiveCells();
 // The generation step's sink: DrawLiveCell for a live report, DrawDeadCell for a dead one.
 void DrawCell(int c, int r, Cell state);
+// The same sink for a whole step, drawing nothing yet: DrawQueuedCells then draws what it was
+// given row by row, as the picture lies in memory, so that a board of changed discs stores along
+// the picture's lines instead of down its columns. The picture and the region to repaint come
+// out as DrawCell's would.
+void QueueCell(int c, int r, Cell state);
+void DrawQueuedCells();

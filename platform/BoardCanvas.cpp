@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -19,6 +20,24 @@ void CopyRun(const QRgb* from, QRgb* to, int n) {
     }
     std::memcpy(to + n - Block, from + n - Block, sizeof(QRgb) * Block);
 }
+
+// A box's rows of a width known when compiled: each row is a few wide moves, with no loop.
+template <int Width> void CopyRows(const QRgb* from, QRgb* to, int rows, qsizetype stride) {
+    for (int y = 0; y < rows; ++y, from += Width, to += stride) {
+        std::memcpy(to, from, sizeof(QRgb) * Width);
+    }
+}
+
+// Discs up to this wide, all that a board up to a scale of 3.5 draws, are copied so.
+constexpr int WidestFixedBox = 64;
+
+template <int... Widths>
+constexpr std::array<void (*)(const QRgb*, QRgb*, int, qsizetype), sizeof...(Widths)>
+RowCopies(std::integer_sequence<int, Widths...>) {
+    return {&CopyRows<Widths>...};
+}
+
+constexpr auto FixedRowCopies = RowCopies(std::make_integer_sequence<int, WidestFixedBox + 1>{});
 
 } // namespace
 
@@ -110,8 +129,12 @@ void BoardCanvas::EllipseInBox(int x1, int y1, int x2, int y2, QRgb outside) {
                         qsizetype(top - y1) * width + (left - x1);
     QRgb* pixels = reinterpret_cast<QRgb*>(image_->bits()) + top * stride_ + left;
     const int run = right - left;
-    for (int y = top; y < bottom; ++y, stamp += width, pixels += stride_) {
-        CopyRun(stamp, pixels, run);
+    if (run == width && copyBox_ != nullptr) {
+        copyBox_(stamp, pixels, bottom - top, stride_);
+    } else { // clipped by the picture's edge, or wider than the fixed copies
+        for (int y = top; y < bottom; ++y, stamp += width, pixels += stride_) {
+            CopyRun(stamp, pixels, run);
+        }
     }
     Touch(left, top, right, bottom);
 }
@@ -141,6 +164,7 @@ void BoardCanvas::ShapeEllipse(int width, int height) {
     }
     shapeWidth_ = width;
     shapeHeight_ = height;
+    copyBox_ = width <= WidestFixedBox ? FixedRowCopies[std::size_t(width)] : nullptr;
     const std::int64_t w = width, h = height;
     const auto outside = [w, h](std::int64_t i, std::int64_t j) {
         const std::int64_t dx = 2 * i + 1 - w, dy = 2 * j + 1 - h;

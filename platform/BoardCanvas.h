@@ -52,6 +52,8 @@ class BoardCanvas {
         std::vector<QRgb> pixels; // the box, row by row
     };
     void ShapeEllipse(int width, int height);
+    // Copies rows rows of the box's width from the stamp into the picture.
+    using RowCopy = void (*)(const QRgb* from, QRgb* to, int rows, qsizetype stride);
     const Stamp& StampFor(QRgb pen, QRgb brush, QRgb outside);
 
     void Fill(int y, int x1, int x2, QRgb color); // pixels [x1, x2) of row y, clipped
@@ -70,6 +72,7 @@ class BoardCanvas {
     } bounds_{};
 
     int shapeWidth_ = 0, shapeHeight_ = 0;
+    RowCopy copyBox_ = nullptr; // for the shape's width
     std::vector<Row> rows_;
     std::vector<bool> outline_; // per pixel of the box: inside with a neighbour outside
     std::array<Stamp, 2> stamps_;

@@ -241,6 +241,46 @@ class PainterTest : public QObject {
         QCOMPARE(Canvas().Brush.Color, White);
     }
 
+    // A step's discs queued and drawn row by row come out as drawn one by one in the step's
+    // own order: the same picture and the same region to repaint, generation after generation
+    // and across a colour change.
+    void queuedStepDrawsAsTheStepDoes() {
+        QImage direct(picture_.size(), QImage::Format_RGB32);
+        direct.fill(Background);
+        BoardSurface oneByOne(&direct);
+        {
+            const SurfaceBinding other(oneByOne);
+            DrawBoardFrame();
+            oneByOne.Canvas.TakeTouched();
+        }
+        DrawBoardFrame();
+        Canvas().TakeTouched();
+        std::mt19937 random(5);
+        for (auto& column : Board) {
+            for (auto& cell : column) {
+                cell = random() % 3 == 0 ? Live : Dead;
+            }
+        }
+        for (int generation = 0; generation < 40; ++generation) {
+            if (generation == 20) {
+                ColorIndex = 2;
+            }
+            Cell before[BoardCols][BoardRows];
+            std::copy(&Board[0][0], &Board[0][0] + BoardCols * BoardRows, &before[0][0]);
+            StepBoard(QueueCell);
+            DrawQueuedCells();
+            std::copy(&before[0][0], &before[0][0] + BoardCols * BoardRows, &Board[0][0]);
+            {
+                const SurfaceBinding other(oneByOne);
+                StepBoard(DrawCell);
+                QCOMPARE(Canvas().TakeTouched(), oneByOne.Canvas.TakeTouched());
+            }
+            QVERIFY2(picture_ == direct, qPrintable(QString("generation %1").arg(generation)));
+        }
+        DrawQueuedCells(); // nothing queued: nothing drawn
+        QCOMPARE(Canvas().TakeTouched(), QRegion());
+    }
+
     void unboundPainterDrawsNothing() {
         binding_.reset();
         DrawBoardFrame();

@@ -406,7 +406,8 @@ void TForm1::Timer1Timer() {
         return;
     }
     const ClientArea::Drawing drawing(*Client);
-    StepBoard(DrawCell);
+    StepBoard(QueueCell);
+    DrawQueuedCells();
     // Wraps at the 32-bit limit, as the counter always has, without signed overflow.
     Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1U);
     SetLabelpok(QString::number(Generation));
