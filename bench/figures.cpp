@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int Launches = 11; // of each program
+constexpr int Launches = 21; // of each program
 constexpr int Rounds = 5;    // of CPU measurements of each
 constexpr int MeasureMs = 10000;
 
