@@ -5,6 +5,8 @@
 #include <QLayout>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -106,6 +108,13 @@ std::string MissingDisplay() {
     }
     return "life: no display could be opened: " + why +
            "; set DISPLAY or WAYLAND_DISPLAY to a running display server";
+}
+
+void EndWhereTeardownHangs(int code) {
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
 }
 
 void KeepOwnSize(QWidget* window) {

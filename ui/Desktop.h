@@ -19,4 +19,11 @@ std::string MissingDisplay();
 // and goes back to its own in every other.
 void KeepOwnSize(QWidget* window);
 
+// After the event loop: ends the process with code where tearing the application down could
+// hang, and returns elsewhere. Qt 6.4's Wayland plugin can deadlock closing its connection (the
+// display waits for its event thread, which waits in libwayland for a read that never comes):
+// the window is gone and the process runs on. The game has nothing to save, so on Wayland it
+// ends here.
+void EndWhereTeardownHangs(int code);
+
 } // namespace Desktop

@@ -16,5 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     TForm1 form1;
     form1.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    Desktop::EndWhereTeardownHangs(code);
+    return code;
 }
