@@ -14,8 +14,8 @@
 
 // Window pixels at a scale of 1: cell (c, r) is the square from (15 + 20c, 15 + 20r) to
 // (35 + 20c, 35 + 20r). At other scales, the surface's BoardGeometry.
-constexpr int BoardOrigin = 15;
-constexpr int CellSize = 20;
+constexpr int BoardOrigin = UnitGeometry.Origin;
+constexpr int CellSize = UnitGeometry.Pitch;
 constexpr int FieldRight = BoardOrigin + BoardCols * CellSize;  // 655, exclusive
 constexpr int FieldBottom = BoardOrigin + BoardRows * CellSize; // 515, exclusive
 

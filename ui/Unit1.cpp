@@ -126,8 +126,8 @@ void TForm1::FitMenuBar() {
         while (padding > 0 && width(padding) > limit) {
             padding -= PaddingStep;
         }
-        if (padding == 0) {
-            width(0);
+        if (padding == 0 && menuStyle_->Padding() != 0) {
+            width(0); // stepped down past the last that was measured
         }
         return;
     }
@@ -406,12 +406,16 @@ void TForm1::Timer1Timer() {
         return;
     }
     const ClientArea::Drawing drawing(*Client);
+    const BoardCursor& cursor = Client->Cursor();
+    const bool cursorCellLived = IsAlive(cursor.Column(), cursor.Row());
     StepBoard(QueueCell);
     DrawQueuedCells();
     // Wraps at the 32-bit limit, as the counter always has, without signed overflow.
     Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1U);
     SetLabelpok(QString::number(Generation));
-    DescribeBoard();
+    if (IsAlive(cursor.Column(), cursor.Row()) != cursorCellLived) {
+        DescribeBoard(); // only then does the description change
+    }
     Timer1->SetInterval(RunningInterval);
 }
 
@@ -475,7 +479,7 @@ void TForm1::SetLabelpok(const QString& caption) {
     // Read out as what it counts, not as a bare number.
     Labelpok->setAccessibleName(caption.isEmpty() ? Label1->text()
                                                   : Label1->text() + ' ' + caption);
-    if (!sameLength || Labelpok->size().isEmpty()) {
+    if (!sameLength) {
         Labelpok->resize(Labelpok->sizeHint());
     }
 }
