@@ -1,7 +1,8 @@
 // Whole-program figures under Xvfb with openbox, for the game against two floors: the least
 // window with a menu bar, for memory, and the least program that does the game's per-tick job,
 // for CPU and start-up. Start-up to a visible window and resident memory once shown are medians
-// of launches that alternate between the three programs; CPU, the program's and the X server's
+// of launches that alternate between the three programs, each timed from the launch to the first
+// picture that the program shows in its window; CPU, the program's and the X server's
 // together, is the median of rounds that alternate between the game with a glider running at
 // two generations a second and the least program at its own two ticks a second.
 #include "GameOnScreen.h"
@@ -11,8 +12,13 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -64,17 +70,89 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The screen as the X server has it: the next window to be framed, and when its first picture
+// is there. Watched over the harness's own connection, so that no helper program is started and
+// competes with the launch for the CPU.
+class ScreenWatch {
+  public:
+    ScreenWatch() : connection_(xcb_connect(nullptr, nullptr)) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+    }
+    ~ScreenWatch() { xcb_disconnect(connection_); }
+    ScreenWatch(const ScreenWatch&) = delete;
+    ScreenWatch& operator=(const ScreenWatch&) = delete;
+
+    // What the screen reported of earlier windows is of no more interest.
+    void Forget() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            std::free(event);
+        }
+    }
+
+    // Waits up to ms for the next top-level window to map, then for the first picture in it: its
+    // middle pixel no longer the black of the bare screen. Gives false if neither came.
+    bool WaitForFirstPicture(int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        xcb_window_t frame = XCB_NONE;
+        while (frame == XCB_NONE && waited.elapsed() < ms) {
+            pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            poll(&readable, 1, 10);
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && !map->override_redirect) {
+                    frame = map->window;
+                }
+                std::free(event);
+            }
+        }
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, frame), nullptr);
+        if (geometry == nullptr) {
+            return false;
+        }
+        const std::int16_t x = std::int16_t(geometry->x + geometry->width / 2);
+        const std::int16_t y = std::int16_t(geometry->y + geometry->height / 2);
+        std::free(geometry);
+        while (waited.elapsed() < ms) {
+            xcb_get_image_reply_t* pixel = xcb_get_image_reply(
+                connection_,
+                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, x, y, 1, 1, ~0U),
+                nullptr);
+            std::uint32_t colour = 0;
+            if (pixel != nullptr && xcb_get_image_data_length(pixel) >= 4) {
+                std::copy_n(xcb_get_image_data(pixel), 4, reinterpret_cast<std::uint8_t*>(&colour));
+            }
+            std::free(pixel);
+            if ((colour & 0xffffffU) != 0) {
+                return true;
+            }
+            usleep(200);
+        }
+        return false;
+    }
+
+  private:
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = XCB_NONE;
+};
+
 struct Launch {
     double startMs, residentMiB;
 };
 
-// Starts the program, waits for its window, reads its memory once it has settled, and ends it.
-Launch LaunchOnce(const QString& program, const QString& title) {
+// Starts the program, waits for its first picture, reads its memory once it has settled, and
+// ends it.
+Launch LaunchOnce(ScreenWatch& screen, const QString& program) {
     QProcess process;
+    screen.Forget();
     QElapsedTimer clock;
     clock.start();
     process.start(program, {});
-    x11::WaitFor([&title] { return !x11::FindWindow(title).isEmpty(); }, 2);
+    screen.WaitForFirstPicture(5000);
     const double startMs = double(clock.nsecsElapsed()) / 1e6;
     QTest::qWait(500);
     const double resident = ResidentMiB(process.processId());
@@ -97,10 +175,11 @@ int main(int argc, char* argv[]) {
     const QString game = QStringLiteral(LIFE_BINARY);
 
     std::vector<double> windowStart, programStart, gameStart, windowMemory, gameMemory;
+    ScreenWatch screenWatch;
     for (int i = 0; i < Launches; ++i) {
-        const Launch window = LaunchOnce(here + "/least_window", "Least");
-        const Launch program = LaunchOnce(here + "/least_program", "Least program");
-        const Launch ours = LaunchOnce(game, "Form1");
+        const Launch window = LaunchOnce(screenWatch, here + "/least_window");
+        const Launch program = LaunchOnce(screenWatch, here + "/least_program");
+        const Launch ours = LaunchOnce(screenWatch, game);
         windowStart.push_back(window.startMs);
         windowMemory.push_back(window.residentMiB);
         programStart.push_back(program.startMs);
@@ -146,7 +225,7 @@ int main(int argc, char* argv[]) {
     life.waitForFinished();
 
     std::printf("%-40s %9s %9s %9s %7s %7s\n", "", "window", "program", "game", "ratio", "target");
-    std::printf("%-40s %9.1f %9.1f %9.1f %7.2f %7s\n", "start-up to visible, median ms",
+    std::printf("%-40s %9.1f %9.1f %9.1f %7.2f %7s\n", "start-up to first picture, median ms",
                 Median(windowStart), Median(programStart), Median(gameStart),
                 Median(gameStart) / Median(programStart), "1.05");
     std::printf("%-40s %9.1f %9s %9.1f %7.2f %7s\n", "resident memory, median MiB",

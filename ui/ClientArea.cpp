@@ -84,6 +84,10 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     if (cursor_.Shown() && event->region().intersects(ToLogical(cursor))) {
         cursor_.Paint(painter, Geometry());
     }
+    if (!painted_) {
+        painted_ = true;
+        emit FirstPainted();
+    }
 }
 
 // The arrows move the cursor, Space and Enter choose its cell; every other key, and every key
@@ -107,6 +111,11 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
     }
 }
+
+// Nothing here is drawn differently with the focus: the window's activation must not repaint the
+// whole picture, as a widget that takes the focus otherwise does.
+void ClientArea::focusInEvent(QFocusEvent* /*event*/) {}
+void ClientArea::focusOutEvent(QFocusEvent* /*event*/) {}
 
 void ClientArea::ShowCursor(bool shown) {
     cursor_.Show(shown);

@@ -56,6 +56,8 @@ class ClientArea : public QWidget {
     // Space or Enter on the cursor's cell.
     void CellChosen(int c, int r);
     void CursorMoved();
+    // The first paint is done: what the window can do later waits for it.
+    void FirstPainted();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +65,8 @@ class ClientArea : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     QRect ToDevice(const QRect& logical) const;
@@ -78,4 +82,5 @@ class ClientArea : public QWidget {
     bool pressed_ = false;
     BoardCursor cursor_;
     bool cursorEnabled_ = false;
+    bool painted_ = false;
 };

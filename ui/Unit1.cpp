@@ -52,6 +52,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(Client, &ClientArea::Clicked, this, &TForm1::FormClick);
     connect(Client, &ClientArea::CellChosen, this, &TForm1::ClientCellChosen);
     connect(Client, &ClientArea::CursorMoved, this, &TForm1::DescribeBoard);
+    // Queued: decoded once the first picture has gone to the screen, not before.
+    connect(Client, &ClientArea::FirstPainted, this, &TForm1::LoadIcon, Qt::QueuedConnection);
     CreateMenu();
     CreateLabels();
     // A single fixed frame: the window keeps the size of the menu bar and the client area. Made
@@ -210,7 +212,7 @@ void TForm1::PlaceLabels() {
     // Right after the caption; further right only where a wider serif makes the caption longer.
     const int captionEnd = Label1->x() + Label1->fontMetrics().horizontalAdvance(Label1->text());
     Labelpok->move(std::max(zoomed(LabelpokPosition).x(), captionEnd), Label1->y());
-    Labelpok->resize(Labelpok->sizeHint());
+    FitLabelpok();
 }
 
 // The frame's outer corner goes to OuterCorner once the window is first on the screen. Asked for
@@ -219,10 +221,7 @@ void TForm1::PlaceLabels() {
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (placedFrame_.isEmpty()) {
-        QTimer::singleShot(0, this, [this] {
-            LoadIcon();
-            Place();
-        });
+        QTimer::singleShot(0, this, &TForm1::Place);
         FollowScreen(windowHandle()->screen());
         connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
             FollowScreen(screen);
@@ -480,8 +479,14 @@ void TForm1::SetLabelpok(const QString& caption) {
     Labelpok->setAccessibleName(caption.isEmpty() ? Label1->text()
                                                   : Label1->text() + ' ' + caption);
     if (!sameLength) {
-        Labelpok->resize(Labelpok->sizeHint());
+        FitLabelpok();
     }
+}
+
+// An empty count takes no room and is not measured: its font is not even looked up before a
+// count first shows, which keeps that work out of the start.
+void TForm1::FitLabelpok() {
+    Labelpok->resize(Labelpok->text().isEmpty() ? QSize() : Labelpok->sizeHint());
 }
 
 void TForm1::ShowError(const QString& text) {

@@ -99,6 +99,7 @@ class TForm1 : public QMainWindow {
     void DescribeBoard();
     void ChooseColor(int index);
     void SetLabelpok(const QString& caption);
+    void FitLabelpok();
     void ShowError(const QString& text);
 
     MenuBarStyle* menuStyle_ = nullptr;
