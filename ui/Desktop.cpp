@@ -117,6 +117,12 @@ void EndWhereTeardownHangs(int code) {
     }
 }
 
+void ChooseImagePath() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+}
+
 void KeepOwnSize(QWidget* window) {
     if (!QGuiApplication::platformName().startsWith("wayland")) {
         window->layout()->setSizeConstraint(QLayout::SetFixedSize);

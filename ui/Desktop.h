@@ -1,5 +1,5 @@
 // What differs between windowing systems, kept in one place: whether a display answers before Qt
-// looks for one, and how the window keeps its own size.
+// looks for one, how the picture reaches an X server, and how the window keeps its own size.
 #pragma once
 
 #include <string>
@@ -12,6 +12,12 @@ namespace Desktop {
 // going to try answers, else an empty string. A platform other than X11 or Wayland, named on
 // purpose, is never second-guessed.
 std::string MissingDisplay();
+
+// Before the application exists: on X11, the picture goes to the server as plain images unless
+// the user has chosen with QT_XCB_NO_MITSHM. A tick repaints a few small rectangles; through
+// shared memory, a paint over what the last flush still shares waits for a round trip to the
+// server first, and that wait costs the game and the server more than the images' bytes.
+void ChooseImagePath();
 
 // Keeps window at its own size, which its layout gives as its minimum. On X11 the size is
 // fixed. On Wayland a fixed size cannot be maximised: the compositor's maximised size must be

@@ -101,10 +101,14 @@ void TForm1::CreateMenu() {
 void TForm1::FitMenuBar() {
     constexpr int SmallestPixelSize = 6;
     constexpr int PaddingStep = 10; // per cent
+    // A new font has the bar measure its items at once, at the padding it has: only a new
+    // padding needs them measured again.
     const auto width = [this](int padding) {
-        menuStyle_->SetPadding(padding);
-        QEvent change(QEvent::StyleChange); // the bar measures its items again
-        QCoreApplication::sendEvent(MainMenu1, &change);
+        if (padding != menuStyle_->Padding()) {
+            menuStyle_->SetPadding(padding);
+            QEvent change(QEvent::StyleChange);
+            QCoreApplication::sendEvent(MainMenu1, &change);
+        }
         return MainMenu1->sizeHint().width();
     };
     const int limit = Client->sizeHint().width();
@@ -114,23 +118,27 @@ void TForm1::FitMenuBar() {
     for (int size = largest; size >= SmallestPixelSize; --size) {
         font.setPixelSize(size);
         MainMenu1->setFont(font);
+        // Whichever end the bar is measured at already comes first.
+        const bool bareFirst = menuStyle_->Padding() == 0;
+        const int bare = bareFirst ? width(0) : -1;
+        if (bare > limit) {
+            continue;
+        }
         const int full = width(100);
         if (full <= limit) {
             return;
         }
-        const int bare = width(0);
-        if (bare > limit) {
+        const int narrowest = bareFirst ? bare : width(0);
+        if (narrowest > limit) {
             continue;
         }
         // The bar widens with the padding nearly in proportion: start from where that puts the
         // limit, and step down while the bar is still too wide.
-        int padding = (limit - bare) * 100 / (full - bare) / PaddingStep * PaddingStep;
+        int padding = (limit - narrowest) * 100 / (full - narrowest) / PaddingStep * PaddingStep;
         while (padding > 0 && width(padding) > limit) {
             padding -= PaddingStep;
         }
-        if (padding == 0 && menuStyle_->Padding() != 0) {
-            width(0); // stepped down past the last that was measured
-        }
+        width(padding); // stepped down past the last that was measured, or at it already
         return;
     }
 }

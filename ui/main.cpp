@@ -5,6 +5,8 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 int main(int argc, char* argv[]) {
     // Qt aborts with advice to reinstall when it finds no display: say plainly what is missing.
@@ -12,8 +14,13 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", missing.c_str());
         return 1;
     }
+    Desktop::ChooseImagePath();
+    // Reading the font configuration is the longest step of the start, and setting up the
+    // application needs no fonts: the two run side by side.
+    std::thread fonts([] { FcInit(); });
     InitializeUnit1();
     QApplication application(argc, argv);
+    fonts.join();
     TForm1 form1;
     form1.show();
     const int code = QApplication::exec();
