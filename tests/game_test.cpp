@@ -1,4 +1,5 @@
 // The game as its handlers play it: commands, clicks and ticks, and the window around them.
+#include "Desktop.h"
 #include "GameFixture.h"
 
 #include <QAction>
@@ -50,6 +51,17 @@ QStringList Repeat(const QString& step, int times) {
 }
 
 const QStringList Blinker{"click 4 5", "click 5 5", "click 6 5"};
+
+// Collects what a widget is asked to paint.
+struct PaintRegions : QObject {
+    QRegion painted;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -140,15 +152,7 @@ class GameTest : public QObject {
     // A tick repaints the discs that changed and the count, not the board around them, nor the
     // client area under the count.
     void tickRepaintsOnlyWhatChanged() {
-        struct PaintRegions : QObject {
-            QRegion painted;
-            bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() == QEvent::Paint) {
-                    painted += static_cast<QPaintEvent*>(event)->region();
-                }
-                return false;
-            }
-        } regions, count;
+        PaintRegions regions, count;
         GameFixture game;
         TForm1& form = *game.form;
         form.show();
@@ -169,6 +173,56 @@ class GameTest : public QObject {
         QVERIFY(!regions.painted.intersects(box(20, 20)));
         QTRY_VERIFY(!count.painted.isEmpty());
         QVERIFY(!regions.painted.intersects(form.Labelpok->geometry()));
+    }
+
+    // The picture is the same with the keyboard focus and without: the window's activation, or
+    // the focus going to the bar and back, repaints none of it.
+    void focusRepaintsNothing() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        Play(game, QStringList{"points"} + Blinker);
+        QCoreApplication::processEvents();
+        PaintRegions regions;
+        form.Client->installEventFilter(&regions);
+        for (QWidget* next : std::initializer_list<QWidget*>{form.MainMenu1, form.Client}) {
+            next->setFocus();
+            QTRY_VERIFY(next->hasFocus());
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(regions.painted.isEmpty(),
+                 qPrintable(QString("painted %1 rectangles").arg(regions.painted.rectCount())));
+    }
+
+    // The picture goes to an X server as plain images, unless the user has chosen otherwise:
+    // any value of theirs stands, as Qt reads any value as a choice.
+    void imagePathIsTheUsersChoice_data() {
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("unset") << false << QByteArray() << QByteArray("1");
+        QTest::newRow("the user's 0") << true << QByteArray("0") << QByteArray("0");
+        QTest::newRow("the user's empty value") << true << QByteArray() << QByteArray();
+    }
+    void imagePathIsTheUsersChoice() {
+        QFETCH(bool, set);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, after);
+        const char* const name = "QT_XCB_NO_MITSHM";
+        const std::optional<QByteArray> before =
+            qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+        const auto restore =
+            qScopeGuard([name, before] { before ? qputenv(name, *before) : qunsetenv(name); });
+        if (set) {
+            qputenv(name, value);
+        } else {
+            qunsetenv(name);
+        }
+        Desktop::ChooseImagePath();
+        QVERIFY(qEnvironmentVariableIsSet(name));
+        QCOMPARE(qgetenv(name), after);
     }
 
     void emptyBoardStillCounts() {
@@ -555,6 +609,7 @@ class GameTest : public QObject {
         QVERIFY(form.Label1->font().italic());
         QVERIFY(!form.Labelpok->font().italic());
         QCOMPARE(form.Label1->size(), form.Label1->sizeHint());
+        QVERIFY(form.Labelpok->size().isEmpty()); // no count yet, and no room taken
         Play(game, {"points", "start", "tick"});
         QCOMPARE(form.Labelpok->size(), form.Labelpok->sizeHint());
         QVERIFY(form.Labelpok->width() > 0);
@@ -564,6 +619,8 @@ class GameTest : public QObject {
             game.Tick();
             QCOMPARE(form.Labelpok->size(), form.Labelpok->sizeHint());
         }
+        Play(game, {"points"});
+        QVERIFY(form.Labelpok->size().isEmpty());
     }
 
     // A serif wider than Times New Roman moves the count right, so it never covers the caption.
