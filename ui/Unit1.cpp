@@ -118,7 +118,7 @@ void TForm1::FitMenuBar() {
     for (int size = largest; size >= SmallestPixelSize; --size) {
         font.setPixelSize(size);
         MainMenu1->setFont(font);
-        // Whichever end the bar is measured at already comes first.
+        // At no padding already, the new font's measurement is the bare width: taken first.
         const bool bareFirst = menuStyle_->Padding() == 0;
         const int bare = bareFirst ? width(0) : -1;
         if (bare > limit) {
