@@ -9,6 +9,11 @@ namespace {
 // The surface that the innermost living SurfaceBinding bound.
 BoardSurface* Surface = nullptr;
 
+// What a cell in that state shows: the live colour, or the field's white.
+QRgb FillFor(Cell state) {
+    return state == Live ? CellPalette[ColorIndex - FirstColor] : White;
+}
+
 // The disc lies just inside its cell's square, clear of the grid lines.
 void DrawDisc(int c, int r, QRgb fill) {
     if (Surface == nullptr) {
@@ -88,11 +93,11 @@ void DrawBoardFrame() {
 }
 
 void DrawLiveCell(int c, int r) {
-    DrawDisc(c, r, CellPalette[ColorIndex - FirstColor]);
+    DrawDisc(c, r, FillFor(Live));
 }
 
 void DrawDeadCell(int c, int r) {
-    DrawDisc(c, r, White);
+    DrawDisc(c, r, FillFor(Dead));
 }
 
 void RecolorLiveCells() {
@@ -107,12 +112,12 @@ void RecolorLiveCells() {
 
 // DrawLiveCell or DrawDeadCell, in one call: it runs for all 800 cells of every tick.
 void DrawCell(int c, int r, Cell state) {
-    DrawDisc(c, r, state == Live ? CellPalette[ColorIndex - FirstColor] : White);
+    DrawDisc(c, r, FillFor(state));
 }
 
 void QueueCell(int c, int r, Cell state) {
     if (Surface != nullptr) {
-        Surface->Queued[c][r] = state == Live ? CellPalette[ColorIndex - FirstColor] : White;
+        Surface->Queued[c][r] = FillFor(state);
     }
 }
 
