@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ClientArea.h"
+#include "MenuItemAccessible.h"
 #include "Unit1.h"
 #include "painter.h"
 
@@ -10,6 +11,7 @@
 
 struct GameFixture {
     GameFixture() {
+        QAccessible::installFactory(MenuItemAccessible::Create); // as the game's start does
         InitializeUnit1();
         ClearBoard();
         Generation = 0;

@@ -1,6 +1,7 @@
 // The game as its handlers play it: commands, clicks and ticks, and the window around them.
 #include "Desktop.h"
 #include "GameFixture.h"
+#include "Placement.h"
 
 #include <QAction>
 #include <QLayout>
@@ -220,7 +221,7 @@ class GameTest : public QObject {
         } else {
             qunsetenv(name);
         }
-        Desktop::ChooseImagePath();
+        Desktop::SetImagePathVariable();
         QVERIFY(qEnvironmentVariableIsSet(name));
         QCOMPARE(qgetenv(name), after);
     }
@@ -732,7 +733,7 @@ class GameTest : public QObject {
         QFETCH(QRect, available);
         QFETCH(QSize, frame);
         QFETCH(QPoint, corner);
-        QCOMPARE(TForm1::FrameCorner(available, frame), corner);
+        QCOMPARE(WindowPlacement::FrameCorner(TForm1::OuterCorner, available, frame), corner);
     }
 
     // The zoom that shrinks the window into a free area too small for its frame: the tighter of
@@ -750,7 +751,7 @@ class GameTest : public QObject {
     void zoomToFitTheFreeArea() {
         QFETCH(QSize, available);
         QFETCH(double, zoom);
-        QCOMPARE(TForm1::ZoomToFit(available, QSize(2, 21), QSize(677, 567)), zoom);
+        QCOMPARE(WindowPlacement::ZoomToFit(available, QSize(2, 21), QSize(677, 567)), zoom);
     }
 
     // The real timer underneath: 1000 ms at first, 500 ms from the first generation on, precise,

@@ -4,6 +4,7 @@
 // where even that is not enough the whole window is zoomed down to fit it. The window manager's
 // frame is known only once it has framed the window, so this is the place that the second
 // placement, made then, gives.
+#include "Placement.h"
 #include "Unit1.h"
 #include "X11Session.h"
 
@@ -116,7 +117,9 @@ class PlacementTest : public QObject {
             // Where the game asked for it, in its own logical pixels, as the screen has it.
             const QRect logical(QPoint(0, 0), (QSizeF(free.size()) / ratio).toSize());
             const QSize size = (QSizeF(frame.size()) / ratio).toSize();
-            expected = QRect(TForm1::FrameCorner(logical, size) * ratio, frame.size());
+            expected =
+                QRect(WindowPlacement::FrameCorner(TForm1::OuterCorner, logical, size) * ratio,
+                      frame.size());
             return free.contains(frame) &&
                    (frame.topLeft() - expected.topLeft()).manhattanLength() <= 2 * ratio &&
                    (frame.width() < qFloor(TForm1::ClientSize.width() * ratio)) == zoomed;

@@ -103,7 +103,7 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
     if (cursor_.Move(key)) {
         UpdatePicture(was);
         ShowCursor(true);
-        emit CursorMoved();
+        Describe();
     } else if (choose) {
         ShowCursor(true);
         emit CellChosen(cursor_.Column(), cursor_.Row());
@@ -120,6 +120,20 @@ void ClientArea::focusOutEvent(QFocusEvent* /*event*/) {}
 void ClientArea::ShowCursor(bool shown) {
     cursor_.Show(shown);
     UpdatePicture(cursor_.Rect(Geometry()));
+}
+
+// The cursor's cell, counted from 1. Only a change of its cell or of that cell's state makes a
+// new description: a tick that leaves it as it was costs a comparison.
+void ClientArea::Describe() {
+    const Described now{cursor_.Column(), cursor_.Row(), IsAlive(cursor_.Column(), cursor_.Row())};
+    if (!cursorEnabled_ || described_ == now) {
+        return;
+    }
+    described_ = now;
+    setAccessibleDescription(QString("Столбец %1, строка %2: %3")
+                                 .arg(now.column + 1)
+                                 .arg(now.row + 1)
+                                 .arg(now.alive ? "живая" : "мертвая"));
 }
 
 // The mouse takes over from the keyboard: the cursor goes until a key brings it back.

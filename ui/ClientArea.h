@@ -1,6 +1,7 @@
 // The window's client area: owns the off-screen picture that the game draws into and shows it,
 // background colour beyond it, and reports left clicks; once the board is there, the keyboard's
-// cell cursor too, which moves with the arrow keys and chooses its cell with Space or Enter.
+// cell cursor too, which moves with the arrow keys and chooses its cell with Space or Enter, and
+// the board's description for assistive technology: the cursor's cell and its state.
 // The picture is kept at the screen's own pixels, its board drawn by a geometry for that scale,
 // so that it is shown pixel for pixel and never stretched.
 #pragma once
@@ -10,6 +11,8 @@
 
 #include <QImage>
 #include <QWidget>
+
+#include <optional>
 
 class ClientArea : public QWidget {
     Q_OBJECT
@@ -21,7 +24,7 @@ class ClientArea : public QWidget {
     const QImage& Picture() const { return picture_; }
     const BoardGeometry& Geometry() const { return surface_.Geometry; }
     const BoardCursor& Cursor() const { return cursor_; }
-    // From now on the keyboard's cursor moves over the board.
+    // From now on the keyboard's cursor moves over the board, and the board is described.
     void EnableCursor() { cursorEnabled_ = true; }
 
     // Picture pixels per logical pixel: the screen's, and the zoom that fits a small screen.
@@ -36,11 +39,14 @@ class ClientArea : public QWidget {
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     // While one lives, the painter draws on this area's picture; when it goes, the area
-    // schedules one repaint of what was drawn, not per disc.
+    // schedules one repaint of what was drawn, not per disc, and describes the board again.
     class Drawing {
       public:
         explicit Drawing(ClientArea& area) : area_(area), binding_(area.surface_) {}
-        ~Drawing() { area_.UpdatePicture(area_.surface_.Canvas.TakeTouched()); }
+        ~Drawing() {
+            area_.UpdatePicture(area_.surface_.Canvas.TakeTouched());
+            area_.Describe();
+        }
         Drawing(const Drawing&) = delete;
         Drawing& operator=(const Drawing&) = delete;
 
@@ -55,7 +61,6 @@ class ClientArea : public QWidget {
     void Clicked(QPoint pixel);
     // Space or Enter on the cursor's cell.
     void CellChosen(int c, int r);
-    void CursorMoved();
     // The first paint is done: what the window can do later waits for it.
     void FirstPainted();
 
@@ -73,6 +78,7 @@ class ClientArea : public QWidget {
     QRect ToLogical(const QRect& device) const;
     void UpdatePicture(const QRegion& device); // schedules a repaint of those picture pixels
     void ShowCursor(bool shown);
+    void Describe();
 
     QSize size_; // logical, at a zoom of 1
     double devicePixelRatio_ = 1, zoom_ = 1;
@@ -82,5 +88,11 @@ class ClientArea : public QWidget {
     bool pressed_ = false;
     BoardCursor cursor_;
     bool cursorEnabled_ = false;
+    struct Described {
+        int column, row;
+        bool alive;
+        friend bool operator==(const Described&, const Described&) = default;
+    };
+    std::optional<Described> described_; // what the description says, once there is one
     bool painted_ = false;
 };

@@ -1,9 +1,6 @@
 #include "Desktop.h"
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QLayout>
-#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,23 +57,6 @@ std::string Named(const char* variable, const char* missing) {
                : std::string(missing) + " answers at " + variable + '=' + value.toStdString();
 }
 
-// Keeps the window at its minimum size unless it is maximised or full screen.
-class OwnSize : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Resize && window->isVisible() &&
-            !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-            !window->minimumSize().isEmpty() && window->size() != window->minimumSize()) {
-            window->resize(window->minimumSize());
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 std::string MissingDisplay() {
@@ -117,19 +97,10 @@ void EndWhereTeardownHangs(int code) {
     }
 }
 
-void ChooseImagePath() {
+void SetImagePathVariable() {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
-}
-
-void KeepOwnSize(QWidget* window) {
-    if (!QGuiApplication::platformName().startsWith("wayland")) {
-        window->layout()->setSizeConstraint(QLayout::SetFixedSize);
-        return;
-    }
-    window->layout()->setSizeConstraint(QLayout::SetMinimumSize);
-    window->installEventFilter(new OwnSize(window));
 }
 
 } // namespace Desktop

@@ -1,10 +1,8 @@
-// What differs between windowing systems, kept in one place: whether a display answers before Qt
-// looks for one, how the picture reaches an X server, and how the window keeps its own size.
+// The process's steps that differ between windowing systems, run from main: whether a display
+// answers before Qt looks for one, how the picture reaches an X server, and how the process ends.
 #pragma once
 
 #include <string>
-
-class QWidget;
 
 namespace Desktop {
 
@@ -13,17 +11,12 @@ namespace Desktop {
 // purpose, is never second-guessed.
 std::string MissingDisplay();
 
-// Before the application exists: on X11, the picture goes to the server as plain images unless
-// the user has chosen with QT_XCB_NO_MITSHM. A tick repaints a few small rectangles; through
-// shared memory, a paint over what the last flush still shares waits for a round trip to the
-// server first, and that wait costs the game and the server more than the images' bytes.
-void ChooseImagePath();
-
-// Keeps window at its own size, which its layout gives as its minimum. On X11 the size is
-// fixed. On Wayland a fixed size cannot be maximised: the compositor's maximised size must be
-// taken as it comes, so there the window takes any size in a maximised or full-screen state
-// and goes back to its own in every other.
-void KeepOwnSize(QWidget* window);
+// Before the application exists: sets QT_XCB_NO_MITSHM, so that on X11 the picture goes to the
+// server as plain images, unless the user has chosen with a value of their own. A tick repaints a
+// few small rectangles; through shared memory, a paint over what the last flush still shares waits
+// for a round trip to the server first, and that wait costs the game and the server more than the
+// images' bytes.
+void SetImagePathVariable();
 
 // After the event loop: ends the process with code where tearing the application down could
 // hang, and returns elsewhere. Qt 6.4's Wayland plugin can deadlock closing its connection (the

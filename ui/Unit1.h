@@ -1,5 +1,6 @@
 // The game window: its components under the names the game knows them by, the handlers of the
-// menu commands, of a click on the board and of the timer's tick, and the game's state.
+// menu commands, of a click on the board and of the timer's tick, and the game's state. How the
+// window fits the desktop lives beside it, each job in a file of its own.
 #pragma once
 
 #include "Timer.h"
@@ -7,16 +8,14 @@
 #include <QImage>
 #include <QMainWindow>
 
-#include <array>
 #include <cstdint>
 
 class ClientArea;
-class MenuBarStyle;
+class MenuBarFit;
 class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QScreen;
 
 // The game's state: set by the unit's start, changed only by TForm1's handlers.
 extern bool BoardReady;         // once Set points or Reset has run, for good
@@ -36,12 +35,6 @@ class TForm1 : public QMainWindow {
     static constexpr int RunningInterval = 500; // milliseconds, from the first generation on
 
     explicit TForm1(QWidget* parent = nullptr);
-
-    // Where the frame's corner goes on a screen whose free area is available.
-    static QPoint FrameCorner(const QRect& available, QSize frame);
-    // The zoom below 1 that shrinks a window of natural size, in a frame margins larger, to fit
-    // available; 1 where it fits as it is.
-    static double ZoomToFit(QSize available, QSize margins, QSize natural);
 
     // What was drawn, as the client area shows it.
     const QImage& Picture() const;
@@ -73,37 +66,21 @@ class TForm1 : public QMainWindow {
     void ClientCellChosen(int c, int r); // Space or Enter on the keyboard cursor's cell
     void Timer1Timer();
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // The picture at devicePixelRatio of the screen's pixels per logical pixel, and every part
+    // of the window zoomed by zoom: the client area, the labels and the menu bar. The board, if
+    // there is one, is drawn anew.
+    void ApplyScale(double devicePixelRatio, double zoom);
 
   private:
     void CreateMenu();
-    void StyleMenuBar();
-    void FitMenuBar();
-    void EnterMenuBar();
-    void LoadIcon();
-    void Place();
-    void Fit();
-    void FollowScreen(QScreen* screen);
-    void Refit();
-    void ApplyScale(double devicePixelRatio, double zoom);
     void CreateLabels();
-    void PlaceLabels();
     QAction* AddCommand(QWidget* menu, const QString& caption, void (TForm1::*handler)());
 
     void PrepareBoard();
     void RedrawBoard();
     void ToggleOnBoard(int c, int r);
-    void DescribeBoard();
     void ChooseColor(int index);
-    void SetLabelpok(const QString& caption);
-    void FitLabelpok();
     void ShowError(const QString& text);
 
-    MenuBarStyle* menuStyle_ = nullptr;
-    QSize placedFrame_; // the frame's size when the window was placed; empty before
-    bool replaced_ = false;
-    std::array<QMetaObject::Connection, 4> screenChanges_;
+    MenuBarFit* menuBarFit_ = nullptr;
 };

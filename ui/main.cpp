@@ -1,5 +1,7 @@
-// The game's entry: the unit's start values, the application, its one window, the event loop.
+// The game's entry: the process's set-up, the unit's start values, the application, its one
+// window, the event loop.
 #include "Desktop.h"
+#include "MenuItemAccessible.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -14,12 +16,13 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", missing.c_str());
         return 1;
     }
-    Desktop::ChooseImagePath();
+    Desktop::SetImagePathVariable();
     // Reading the font configuration is the longest step of the start, and setting up the
     // application needs no fonts: the two run side by side.
     std::thread fonts([] { FcInit(); });
     InitializeUnit1();
     QApplication application(argc, argv);
+    QAccessible::installFactory(MenuItemAccessible::Create);
     fonts.join();
     TForm1 form1;
     form1.show();

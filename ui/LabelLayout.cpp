@@ -1,0 +1,66 @@
+#include "LabelLayout.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+const QString LabelFont = QStringLiteral("Times New Roman");
+constexpr int LabelPixelSize = 20;
+constexpr QPoint CaptionPosition{224, 520};
+constexpr QPoint CountPosition{320, 520};
+// The window-text colour of the standard light scheme: fixed like the background behind it, so
+// that the labels stay legible under a dark desktop theme.
+constexpr QRgb LabelText = qRgb(0, 0, 0);
+
+// An empty count takes no room and is not measured: its font is not even looked up before a
+// count first shows, which keeps that work out of the start.
+void FitCount(QLabel* count) {
+    count->resize(count->text().isEmpty() ? QSize() : count->sizeHint());
+}
+
+} // namespace
+
+void StyleLabels(QLabel* caption, QLabel* count, QRgb background) {
+    for (QLabel* label : {caption, count}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, LabelText);
+        palette.setColor(QPalette::Window, background);
+        label->setPalette(palette);
+    }
+    // The count paints the background behind its digits itself, as the picture there is: a new
+    // count then repaints the label alone, not the client area under it as well.
+    count->setAutoFillBackground(true);
+}
+
+void PlaceLabels(QLabel* caption, QLabel* count, double zoom) {
+    const auto zoomed = [zoom](QPoint at) {
+        return QPoint(qRound(at.x() * zoom), qRound(at.y() * zoom));
+    };
+    QFont font(LabelFont);
+    font.setPixelSize(std::max(1, qRound(LabelPixelSize * zoom)));
+    font.setItalic(true);
+    caption->setFont(font);
+    caption->move(zoomed(CaptionPosition));
+    caption->adjustSize();
+
+    font.setItalic(false);
+    count->setFont(font);
+    // Right after the caption; further right only where a wider serif makes the caption longer.
+    const int captionEnd = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+    count->move(std::max(zoomed(CountPosition).x(), captionEnd), caption->y());
+    FitCount(count);
+}
+
+// The serif's digits are all as wide as one another, so the size changes only with the number of
+// characters: measuring the text lays it out anew, which costs more than a tick's drawing, so it
+// happens only then.
+void ShowCount(const QLabel* caption, QLabel* count, const QString& text) {
+    const bool sameLength = text.size() == count->text().size();
+    count->setText(text);
+    count->setAccessibleName(text.isEmpty() ? caption->text() : caption->text() + ' ' + text);
+    if (!sameLength) {
+        FitCount(count);
+    }
+}
