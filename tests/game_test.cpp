@@ -736,6 +736,31 @@ class GameTest : public QObject {
         QCOMPARE(WindowPlacement::FrameCorner(TForm1::OuterCorner, available, frame), corner);
     }
 
+    // Fitted again on a changed screen, a frame where the user put it moves left and up only as
+    // far as it must to lie on the free area, and not at all where it still does.
+    void refitKeepsTheFrameWhereItCan_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QPoint>("kept");
+        const QRect screen(0, 0, 1024, 768); // room for the frame's corner up to (345, 181)
+        QTest::newRow("still fits") << screen << QPoint(200, 150) << QPoint(200, 150);
+        QTest::newRow("past the right") << screen << QPoint(400, 100) << QPoint(345, 100);
+        QTest::newRow("past the bottom") << screen << QPoint(10, 300) << QPoint(10, 181);
+        QTest::newRow("past both") << screen << QPoint(900, 700) << QPoint(345, 181);
+        QTest::newRow("further right than its own corner")
+            << QRect(0, 0, 1250, 1024) << QPoint(600, 373) << QPoint(571, 373);
+        QTest::newRow("left of a panel: never moved right")
+            << QRect(48, 0, 976, 768) << QPoint(20, 50) << QPoint(20, 50);
+        QTest::newRow("larger than the area: its corner")
+            << QRect(0, 0, 640, 480) << QPoint(100, 50) << QPoint(0, 0);
+    }
+    void refitKeepsTheFrameWhereItCan() {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, at);
+        QFETCH(QPoint, kept);
+        QCOMPARE(WindowPlacement::KeptOnScreen(available, QRect(at, QSize(679, 587))), kept);
+    }
+
     // The zoom that shrinks the window into a free area too small for its frame: the tighter of
     // the two directions, and 1 wherever the frame fits as it is.
     void zoomToFitTheFreeArea_data() {
@@ -752,6 +777,95 @@ class GameTest : public QObject {
         QFETCH(QSize, available);
         QFETCH(double, zoom);
         QCOMPARE(WindowPlacement::ZoomToFit(available, QSize(2, 21), QSize(677, 567)), zoom);
+    }
+
+    // Zoomed down to fit a small screen, the labels shrink and move with the board.
+    void labelsFollowTheZoom() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.ApplyScale(1, 0.5);
+        Play(game, {"points", "start", "tick"});
+        QCOMPARE(form.Client->sizeHint(), QSize(339, 273));
+        QCOMPARE(form.Label1->pos(), QPoint(112, 260));
+        QCOMPARE(form.Label1->size(), form.Label1->sizeHint());
+        QCOMPARE(form.Labelpok->y(), 260);
+        QVERIFY(form.Labelpok->x() >= 160 &&
+                form.Labelpok->x() >=
+                    form.Label1->x() +
+                        form.Label1->fontMetrics().horizontalAdvance(form.Label1->text()));
+        for (QLabel* label : {form.Label1, form.Labelpok}) {
+            QCOMPARE(label->font().pixelSize(), 10);
+        }
+        QCOMPARE(form.Labelpok->size(), form.Labelpok->sizeHint());
+    }
+
+    // At a fractional scale a disc's box seldom starts or ends on a whole logical pixel: the
+    // repaint covers every logical pixel that holds a pixel of it, widened, never rounded.
+    void repaintCoversTheDiscAtAnyScale_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("1.25") << 1.25;
+        QTest::newRow("1.33") << 1.33;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("1.75") << 1.75;
+        QTest::newRow("2.5") << 2.5;
+    }
+    void repaintCoversTheDiscAtAnyScale() {
+        QFETCH(double, ratio);
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ApplyScale(ratio, 1);
+        form.N4Click();
+        QCoreApplication::processEvents();
+        const BoardGeometry& geometry = form.Client->Geometry();
+        for (auto [c, r] : {std::pair{0, 0}, {7, 3}, {13, 11}, {31, 24}}) {
+            PaintRegions regions;
+            form.Client->installEventFilter(&regions);
+            const QRect box = geometry.DiscBox(c, r); // the picture's pixels
+            form.FormClick(box.center());
+            QTRY_VERIFY(!regions.painted.isEmpty());
+            form.Client->removeEventFilter(&regions);
+            for (QPoint corner :
+                 {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+                const QPoint logical(qFloor(corner.x() / ratio), qFloor(corner.y() / ratio));
+                QVERIFY2(regions.painted.contains(logical),
+                         qPrintable(QString("cell %1, %2: logical pixel %3, %4 not repainted")
+                                        .arg(c)
+                                        .arg(r)
+                                        .arg(logical.x())
+                                        .arg(logical.y())));
+            }
+        }
+    }
+
+    // The icon is decoded and set once, after the first paint, however often the window paints.
+    void iconIsSetOnceAfterTheFirstPaint() {
+        // A window system may report one setting more than once: each icon made is counted once.
+        struct IconChanges : QObject {
+            QSet<qint64> icons;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                const QIcon icon = static_cast<QWidget*>(watched)->windowIcon();
+                if (event->type() == QEvent::WindowIconChange && !icon.isNull()) {
+                    icons.insert(icon.cacheKey());
+                }
+                return false;
+            }
+        } changes;
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.installEventFilter(&changes);
+        QVERIFY(form.windowIcon().isNull());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Play(game, QStringList{"points"} + Blinker + QStringList{"start"});
+        for (int paint = 0; paint < 4; ++paint) {
+            game.Tick();
+            form.Client->repaint();
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(!form.windowIcon().isNull());
+        QCOMPARE(changes.icons.size(), 1);
     }
 
     // The real timer underneath: 1000 ms at first, 500 ms from the first generation on, precise,

@@ -74,7 +74,8 @@ class GeometryTest : public QObject {
         QTest::addColumn<BoardGeometry>("expected");
         QTest::newRow("1") << 1.0 << UnitGeometry;
         QTest::newRow("1.25") << 1.25 << BoardGeometry{19, 25, 1, 23};
-        QTest::newRow("1.5") << 1.5 << BoardGeometry{23, 30, 2, 26}; // 27 would touch a line
+        QTest::newRow("1.33") << 1.33 << BoardGeometry{20, 27, 1, 24}; // 26.6 rounds up
+        QTest::newRow("1.5") << 1.5 << BoardGeometry{23, 30, 2, 26};   // 27 would touch a line
         QTest::newRow("1.75") << 1.75 << BoardGeometry{26, 35, 2, 31};
         QTest::newRow("2") << 2.0 << BoardGeometry{30, 40, 2, 36};
         QTest::newRow("3") << 3.0 << BoardGeometry{45, 60, 3, 54};

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
 #include <QWindow>
@@ -66,6 +68,17 @@ void Click(TForm1& form, QPoint at) {
 
 QImage Shown(const TForm1& form) {
     return form.Client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window system has of the client area once every pending repaint is done: unlike
+// grab(), which draws everything anew, this keeps whatever a repaint left out.
+QImage OnScreen(TForm1& form) {
+    QCoreApplication::processEvents();
+    const QRect client(form.Client->mapTo(&form, QPoint(0, 0)), form.Client->size());
+    return form.screen()
+        ->grabWindow(form.winId(), client.x(), client.y(), client.width(), client.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -198,6 +211,30 @@ class KeyboardTest : public QObject {
         Keys(form.Client, "Left");
         QCOMPARE(form.Client->Cursor().Rect(form.Client->Geometry()), QRect(16, 36, 18, 18));
         QVERIFY(HasCursorColour(Shown(form)));
+    }
+
+    // Each move repaints the cell the cursor left as well as the one it reached: on the screen
+    // no outline is left behind, wherever the cursor goes, round the edges too.
+    void cursorLeavesNoOutlineBehind() {
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.N4Click();
+        // Each move shown before the next, so that none is merged into a later repaint.
+        for (const QString& key : QString("Right Down Left Up Up Left").split(' ')) {
+            Keys(form.Client, key);
+            OnScreen(form);
+        }
+        const QImage screen = OnScreen(form);
+        const QRect board(0, 0, TForm1::ClientSize.width(), FieldBottom + 5);
+        QImage expected = form.Picture().copy(board);
+        QPainter painter(&expected);
+        form.Client->Cursor().Paint(painter, form.Client->Geometry());
+        painter.end();
+        QCOMPARE(screen.copy(board), expected);
+        QCOMPARE(form.Client->Cursor().Rect(form.Client->Geometry()).topLeft(),
+                 QPoint(BoardOrigin + CellSize * 31 + 1, BoardOrigin + CellSize * 24 + 1));
     }
 
     // Played with the mouse alone, the window shows exactly its picture: no cursor anywhere.

@@ -157,6 +157,33 @@ class PlacementTest : public QObject {
         Run("xrandr", {"--output", "screen", "--mode", "1280x1024"});
         QVERIFY(WaitFor([&] { return Frame(window) == QRect(frame.topLeft(), natural); }));
     }
+
+    // Where the user moved it, the window stays on a smaller screen as far as it still fits
+    // there, and moves left just enough where it does not: it does not jump to its own corner.
+    void refitMovesOnlyAsFarAsItMust() {
+        const x11::Session session;
+        QVERIFY(session.Started());
+        QProcess life;
+        const auto stop = qScopeGuard([&life] { Stop(life); });
+        const QString window = StartGame(life, QProcessEnvironment::systemEnvironment());
+        QVERIFY(!window.isEmpty());
+        QVERIFY(WaitFor([&window] { return Frame(window).topLeft() == TForm1::OuterCorner; }));
+        Run("xdotool", {"windowmove", window, "500", "40"});
+        QRect moved;
+        QVERIFY(WaitFor([&] {
+            moved = Frame(window);
+            return moved.isValid() && moved.topLeft() != TForm1::OuterCorner;
+        }));
+        QVERIFY(moved.right() >= 1024 && moved.bottom() < 768); // too far right, high enough
+        Run("xrandr", {"--newmode", "1024x768", "65.00", "1024", "1048", "1184", "1344", "768",
+                       "771", "777", "806"});
+        Run("xrandr", {"--addmode", "screen", "1024x768"});
+        Run("xrandr", {"--output", "screen", "--mode", "1024x768"});
+        const QRect kept(QPoint(1024 - moved.width(), moved.y()), moved.size());
+        QRect frame;
+        QVERIFY2(WaitFor([&] { return (frame = Frame(window)) == kept; }),
+                 qPrintable(Describe(frame) + ", expected " + Describe(kept)));
+    }
 };
 
 QTEST_GUILESS_MAIN(PlacementTest)
