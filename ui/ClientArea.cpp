@@ -22,7 +22,7 @@ void ClientArea::SetScale(double devicePixelRatio, double zoom) {
     picture_ = QImage(int(std::ceil(logical.width() * devicePixelRatio)),
                       int(std::ceil(logical.height() * devicePixelRatio)), QImage::Format_RGB32);
     picture_.fill(background_);
-    surface_ = BoardSurface(&picture_, BoardGeometry::At(Scale()));
+    surface_ = BoardSurface(&picture_, BoardGeometry::At(devicePixelRatio * zoom));
     updateGeometry();
     update();
 }

@@ -27,12 +27,9 @@ class ClientArea : public QWidget {
     // From now on the keyboard's cursor moves over the board, and the board is described.
     void EnableCursor() { cursorEnabled_ = true; }
 
-    // Picture pixels per logical pixel: the screen's, and the zoom that fits a small screen.
-    double DevicePixelRatio() const { return devicePixelRatio_; }
-    double Zoom() const { return zoom_; }
-    double Scale() const { return devicePixelRatio_ * zoom_; }
-    // A new picture for the ratio and zoom, all background: whoever drew the old one draws the
-    // board again.
+    // A new picture at devicePixelRatio picture pixels per logical pixel (the screen's) and a
+    // zoom that fits a small screen, all background: whoever drew the old one draws the board
+    // again.
     void SetScale(double devicePixelRatio, double zoom);
 
     QSize sizeHint() const override; // the picture's, in logical pixels
