@@ -1,6 +1,7 @@
 // The game as its handlers play it: commands, clicks and ticks, and the window around them.
 #include "Desktop.h"
 #include "GameFixture.h"
+#include "OffscreenMain.h"
 
 #include <QAction>
 #include <QLayout>
@@ -781,5 +782,5 @@ class GameTest : public QObject {
     }
 };
 
-QTEST_MAIN(GameTest)
+OFFSCREEN_TEST_MAIN(GameTest)
 #include "game_test.moc"

@@ -2,6 +2,7 @@
 // board, and what assistive technology reads of the window.
 #include "GameFixture.h"
 #include "MenuBarStyle.h"
+#include "OffscreenMain.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -271,5 +272,5 @@ class KeyboardTest : public QObject {
     }
 };
 
-QTEST_MAIN(KeyboardTest)
+OFFSCREEN_TEST_MAIN(KeyboardTest)
 #include "keyboard_test.moc"

@@ -1,6 +1,7 @@
 // The game at its limits: a million generations with no growth in memory, and the counter
 // passing its 32-bit limit.
 #include "GameFixture.h"
+#include "OffscreenMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -82,5 +83,5 @@ class LimitsTest : public QObject {
     }
 };
 
-QTEST_MAIN(LimitsTest)
+OFFSCREEN_TEST_MAIN(LimitsTest)
 #include "limits_test.moc"

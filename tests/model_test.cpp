@@ -3,6 +3,7 @@
 // LIFE_MODEL_EVENTS and LIFE_MODEL_SEED choose another run; a divergence names the seed and
 // the last events.
 #include "GameFixture.h"
+#include "OffscreenMain.h"
 
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -241,5 +242,5 @@ class ModelTest : public QObject {
     }
 };
 
-QTEST_MAIN(ModelTest)
+OFFSCREEN_TEST_MAIN(ModelTest)
 #include "model_test.moc"
