@@ -58,11 +58,9 @@ class WindowTest : public QObject {
     // The frame's outer corner stands where asked, whatever the window manager's frame is.
     void windowStandsAtItsPlace() {
         QVERIFY(WaitFor([this] {
-            const QStringList extents =
-                Run("xprop", {"-id", window_, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
+            const std::optional<QMargins> frame = x11::FrameExtents(window_);
             const QPoint corner = screen_.Locate(window_);
-            return extents.size() == 4 &&
-                   corner - QPoint(extents[0].toInt(), extents[2].toInt()) == TForm1::OuterCorner;
+            return frame && corner - QPoint(frame->left(), frame->top()) == TForm1::OuterCorner;
         }));
         const QString info = Run("xwininfo", {"-id", window_});
         QVERIFY(info.contains(QRegularExpression("Width: 677\\b")));
