@@ -2,6 +2,7 @@
 // runs, as the real timer delivers them; the real one is held so that it adds none of its own.
 #pragma once
 
+#include "BoardPixels.h"
 #include "ClientArea.h"
 #include "Unit1.h"
 #include "painter.h"
@@ -24,10 +25,7 @@ struct GameFixture {
     }
 
     // The disc colour of cell (c, r) in the window's picture.
-    QRgb Disc(int c, int r) const {
-        return form->Picture().pixel(BoardOrigin + CellSize * c + CellSize / 2,
-                                     BoardOrigin + CellSize * r + CellSize / 2);
-    }
+    QRgb Disc(int c, int r) const { return form->Picture().pixel(CellCentre(c, r)); }
 
     std::unique_ptr<TForm1> form;
 };

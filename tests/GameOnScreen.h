@@ -2,6 +2,7 @@
 // twin of its window that the same code lays out, and clicks on them with the real pointer.
 #pragma once
 
+#include "BoardPixels.h"
 #include "ClientArea.h"
 #include "Unit1.h"
 #include "X11Session.h"
@@ -21,12 +22,6 @@ class GameOnScreen {
     QPoint Locate(const QString& window) { return corner_ = x11::WindowCorner(window); }
     QPoint Corner() const { return corner_; }
     QPoint ClientCorner() const { return corner_ + QPoint(0, MenuHeight()); }
-
-    // The middle of cell (c, r), in client pixels.
-    static QPoint CellCentre(int c, int r) {
-        return {BoardOrigin + CellSize * c + CellSize / 2,
-                BoardOrigin + CellSize * r + CellSize / 2};
-    }
 
     void ClickMenu(QAction* item) const {
         x11::ClickAt(corner_ + twin_.MainMenu1->actionGeometry(item).center());

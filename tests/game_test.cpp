@@ -412,10 +412,8 @@ class GameTest : public QObject {
             QCOMPARE(ColorIndex, index);
             for (int c = 0; c < BoardCols; ++c) {
                 for (int r = 0; r < BoardRows; ++r) {
-                    const QRgb expected = IsAlive(c, r)
-                                              ? CellPalette[index - 1]
-                                              : before.pixel(BoardOrigin + CellSize * c + 10,
-                                                             BoardOrigin + CellSize * r + 10);
+                    const QRgb expected =
+                        IsAlive(c, r) ? CellPalette[index - 1] : before.pixel(CellCentre(c, r));
                     QCOMPARE(game.Disc(c, r), expected);
                 }
             }

@@ -209,7 +209,7 @@ class KeyboardTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.N4Click();
         for (int c : {4, 5, 6}) {
-            Click(form, QPoint(BoardOrigin + CellSize * c + 10, BoardOrigin + 110));
+            Click(form, CellCentre(c, 5));
             QTest::qWait(QApplication::doubleClickInterval() + 50); // three clicks, no double
         }
         form.N1Click();

@@ -59,8 +59,7 @@ class LimitsTest : public QObject {
         for (int c = 0; c < BoardCols; ++c) {
             for (int r = 0; r < BoardRows; ++r) {
                 if (random() % 3 == 0) {
-                    form.FormClick(
-                        QPoint(BoardOrigin + CellSize * c + 10, BoardOrigin + CellSize * r + 10));
+                    form.FormClick(CellCentre(c, r));
                 }
             }
         }

@@ -71,7 +71,7 @@ class WaylandTest : public QObject {
     void ClickMenu(QAction* item) {
         Click(MenuCorner() + screen_.Twin().MainMenu1->actionGeometry(item).center());
     }
-    void ClickCell(int c, int r) { Click(client_.topLeft() + GameOnScreen::CellCentre(c, r)); }
+    void ClickCell(int c, int r) { Click(client_.topLeft() + CellCentre(c, r)); }
     // The title bar's maximise button, which restores too, stands this far from the client
     // area's top right corner in the decorations that Qt draws on weston.
     void ClickMaximize() { Click(client_.topRight() + QPoint(-37, -33)); }
@@ -80,7 +80,7 @@ class WaylandTest : public QObject {
         Run("xdotool", {"key", "super+shift+m"});
     }
     QRgb Disc(const QImage& shot, int c, int r) const {
-        return shot.pixel(client_.topLeft() + GameOnScreen::CellCentre(c, r));
+        return shot.pixel(client_.topLeft() + CellCentre(c, r));
     }
     // The glider of the test, moved k cells right and down, alone on the board.
     bool GliderAt(int k) {

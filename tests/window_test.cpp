@@ -30,9 +30,7 @@ class WindowTest : public QObject {
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
-    QRgb Disc(const QImage& client, int c, int r) {
-        return client.pixel(GameOnScreen::CellCentre(c, r));
-    }
+    QRgb Disc(const QImage& client, int c, int r) { return client.pixel(CellCentre(c, r)); }
     bool Blinker(const QImage& client, bool vertical) {
         const bool across = Disc(client, 10, 10) == Black && Disc(client, 12, 10) == Black;
         const bool down = Disc(client, 11, 9) == Black && Disc(client, 11, 11) == Black;
@@ -114,7 +112,7 @@ class WindowTest : public QObject {
         QVERIFY(WaitFor([this] { return Client().pixel(15, 15) == Black; }));
         keys(QString("Right Down ").repeated(10) + "space Right space Right space");
         QVERIFY(WaitFor([this] { return Blinker(Client(), false); }));
-        const QPoint cursor = GameOnScreen::CellCentre(12, 10) - QPoint(8, 8);
+        const QPoint cursor = CellCentre(12, 10) - QPoint(8, 8);
         QVERIFY(WaitFor([&] { return Client().pixel(cursor) == BoardCursor::Color; }));
         keys("F10 Return"); // Начать игру
         QVERIFY(WaitFor([this] { return Blinker(Client(), true); }));
