@@ -94,6 +94,10 @@ inline QRect Frame(const QString& window) {
     return extents ? WindowGeometry(window).marginsAdded(*extents) : QRect();
 }
 
+inline void MoveTo(QPoint screen) {
+    Run("xdotool", {"mousemove", QString::number(screen.x()), QString::number(screen.y())});
+}
+
 inline void ClickAt(QPoint screen) {
     Run("xdotool",
         {"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QProxyStyle>
 #include <QScopeGuard>
@@ -285,12 +284,10 @@ class GameTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(game.form.get()));
         game.form->N4Click();
         QWindow* window = game.form->windowHandle();
-        const QPoint cell =
-            game.form->Client->mapTo(game.form.get(), QPoint(BoardOrigin + 3 * CellSize + 10,
-                                                             BoardOrigin + 2 * CellSize + 10));
-        QTest::mouseClick(window, Qt::LeftButton, {}, cell);
+        const QPoint at = CellCentre(3, 2), cell = game.InWindow(at);
+        game.Click(at);
         QVERIFY(IsAlive(3, 2));
-        QTest::mouseClick(window, Qt::RightButton, {}, cell);
+        game.Click(at, Qt::RightButton);
         QVERIFY(IsAlive(3, 2));
         QTest::mouseDClick(window, Qt::LeftButton, {}, cell);
         QVERIFY(!IsAlive(3, 2));
@@ -319,14 +316,7 @@ class GameTest : public QObject {
         game.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(game.form.get()));
         game.form->N4Click();
-        ClientArea* client = game.form->Client;
-        const QPointF inWindow = at + QPointF(client->mapTo(game.form.get(), QPoint(0, 0)));
-        const QPointF rounded = at.toPoint(), global = client->mapToGlobal(at);
-        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
-                                     std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
-            QMouseEvent event(type, rounded, inWindow, global, Qt::LeftButton, buttons, {});
-            QCoreApplication::sendEvent(client, &event);
-        }
+        game.SendClick(at);
         int live = 0;
         for (int col = 0; col < BoardCols; ++col) {
             for (int row = 0; row < BoardRows; ++row) {
@@ -365,13 +355,7 @@ class GameTest : public QObject {
         form.Client->SetScale(ratio, zoom);
         form.N4Click();
         ClientArea* client = form.Client;
-        const QPointF inWindow = at + QPointF(client->mapTo(&form, QPoint(0, 0)));
-        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
-                                     std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
-            QMouseEvent event(type, at.toPoint(), inWindow, client->mapToGlobal(at), Qt::LeftButton,
-                              buttons, {});
-            QCoreApplication::sendEvent(client, &event);
-        }
+        game.SendClick(at);
         QVERIFY(IsAlive(cell.x(), cell.y()));
         ToggleCell(cell.x(), cell.y());
         for (int c = 0; c < BoardCols; ++c) {
@@ -698,8 +682,7 @@ class GameTest : public QObject {
             QCOMPARE(shown.pixel(at), TForm1::SkyBlue);
         }
         QCOMPARE(shown.pixel(15, top + 15), Black);
-        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
-                          QPoint(BoardOrigin + 25, top + BoardOrigin + 45));
+        game.Click(QPoint(BoardOrigin + 25, BoardOrigin + 45));
         QVERIFY(IsAlive(1, 2));
     }
 

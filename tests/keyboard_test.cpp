@@ -60,11 +60,6 @@ bool HasCursorColour(const QImage& image) {
     return false;
 }
 
-// A left click at a client pixel, through the window as the window system delivers it.
-void Click(TForm1& form, QPoint at) {
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Client->mapTo(&form, at));
-}
-
 QImage Shown(const TForm1& form) {
     return form.Client->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -193,7 +188,7 @@ class KeyboardTest : public QObject {
         }
         QVERIFY(White != BoardCursor::Color);
 
-        Click(form, QPoint(100, 100));
+        game.Click(QPoint(100, 100));
         QVERIFY(IsAlive(4, 4));
         QVERIFY(!HasCursorColour(Shown(form)));
         Keys(form.Client, "Left");
@@ -209,7 +204,7 @@ class KeyboardTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.N4Click();
         for (int c : {4, 5, 6}) {
-            Click(form, CellCentre(c, 5));
+            game.Click(CellCentre(c, 5));
             QTest::qWait(QApplication::doubleClickInterval() + 50); // three clicks, no double
         }
         form.N1Click();

@@ -6,7 +6,6 @@
 #include "OffscreenMain.h"
 
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <cstdint>
@@ -93,19 +92,6 @@ struct Model {
         }
     }
 };
-
-// A left click at a client position, as the window delivers it; QTest would take (0, 0) for the
-// widget's centre.
-void Click(QWidget* widget, QPoint at) {
-    const QPointF local(at), global(widget->mapToGlobal(at));
-    const QPointF scene(widget->mapTo(widget->window(), at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, scene, global, Qt::LeftButton,
-                      Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, local, scene, global, Qt::LeftButton,
-                        Qt::NoButton, {});
-    QCoreApplication::sendEvent(widget, &press);
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 } // namespace
 
@@ -201,7 +187,7 @@ class ModelTest : public QObject {
             } else if (kind < 45) {
                 const QPoint at = position();
                 name = QString("click (%1, %2)").arg(at.x()).arg(at.y());
-                Click(form.Client, at);
+                game.SendClick(at);
                 model.Click(at);
             } else if (kind < 98) {
                 name = "tick";
