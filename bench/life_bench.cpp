@@ -1,6 +1,7 @@
 // Costs of the per-tick path, against one copy of the window's picture, at a scale of 1 and of
 // 2 (the picture at the screen's own pixels, four times as many). Run:
 // build/test/bench/life_bench
+#include "Unit1.h"
 #include "board.h"
 #include "painter.h"
 
@@ -37,9 +38,10 @@ BENCHMARK(Generation);
 // board's live cells drawn on it.
 struct WindowPicture {
     explicit WindowPicture(double scale)
-        : picture(int(std::ceil(677 * scale)), int(std::ceil(545 * scale)), QImage::Format_RGB32),
+        : picture(int(std::ceil(TForm1::ClientSize.width() * scale)),
+                  int(std::ceil(TForm1::ClientSize.height() * scale)), QImage::Format_RGB32),
           surface(&picture, BoardGeometry::At(scale)) {
-        picture.fill(qRgb(166, 202, 240));
+        picture.fill(TForm1::SkyBlue);
         DrawBoardFrame();
         RecolorLiveCells();
         surface.Canvas.TakeTouched();

@@ -365,7 +365,8 @@ class GameTest : public QObject {
         }
         // The picture is the screen's pixels, and its disc is the geometry's.
         const BoardGeometry geometry = BoardGeometry::At(ratio * zoom);
-        QCOMPARE(client->Picture().width(), qCeil(qRound(677 * zoom) * ratio));
+        QCOMPARE(client->Picture().width(),
+                 qCeil(qRound(TForm1::ClientSize.width() * zoom) * ratio));
         QCOMPARE(client->Picture().pixel(geometry.DiscBox(cell.x(), cell.y()).center()), Black);
     }
 
@@ -457,14 +458,14 @@ class GameTest : public QObject {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowTitle(), "Form1");
-        QCOMPARE(form.Client->size(), QSize(677, 545));
+        QCOMPARE(form.Client->size(), TForm1::ClientSize);
         QCOMPARE(form.Client->geometry().top(), form.MainMenu1->geometry().bottom() + 1);
         QCOMPARE(form.minimumSize(), form.maximumSize());
-        QCOMPARE(form.Picture().pixel(300, 300), qRgb(166, 202, 240));
+        QCOMPARE(form.Picture().pixel(300, 300), TForm1::SkyBlue);
         // Right after start nothing is drawn but the background and the caption.
         const QImage shown = form.Client->grab().toImage();
-        QCOMPARE(shown.pixel(20, 20), qRgb(166, 202, 240));
-        QCOMPARE(shown.pixel(600, 500), qRgb(166, 202, 240));
+        QCOMPARE(shown.pixel(20, 20), TForm1::SkyBlue);
+        QCOMPARE(shown.pixel(600, 500), TForm1::SkyBlue);
     }
 
     void menuBarCaptionsAndOrder() {
@@ -551,7 +552,7 @@ class GameTest : public QObject {
         QVERIFY(style != nullptr);
         QCOMPARE(style->baseStyle()->name(), QApplication::style()->name());
         QVERIFY(style->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, form.MainMenu1));
-        QVERIFY(form.MainMenu1->sizeHint().width() <= 677);
+        QVERIFY(form.MainMenu1->sizeHint().width() <= TForm1::ClientSize.width());
     }
 
     // Clicking an item in the bar runs its command at once, without a drop-down.

@@ -1,6 +1,7 @@
 // The board at every scale: drawn at the screen's own pixels, its grid lines all as wide as one
 // another and one pitch apart, its discs all of one round shape clear of the lines, and every
 // pixel of a cell mapping a click to that cell.
+#include "Unit1.h"
 #include "painter.h"
 
 #include <QTest>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr QRgb Background = qRgb(166, 202, 240);
+constexpr QRgb Background = TForm1::SkyBlue; // the window's, around the board
 
 struct Run {
     int from, length;
@@ -46,7 +47,8 @@ class GeometryTest : public QObject {
     void Draw(double scale, bool discs) {
         const BoardGeometry geometry = BoardGeometry::At(scale);
         picture_ =
-            QImage(int(std::ceil(677 * scale)), int(std::ceil(545 * scale)), QImage::Format_RGB32);
+            QImage(int(std::ceil(TForm1::ClientSize.width() * scale)),
+                   int(std::ceil(TForm1::ClientSize.height() * scale)), QImage::Format_RGB32);
         picture_.fill(Background);
         binding_.reset();
         surface_.emplace(&picture_, geometry);

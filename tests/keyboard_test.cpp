@@ -212,7 +212,8 @@ class KeyboardTest : public QObject {
         game.Tick();
         form.N8Click();
         QCOMPARE(LiveCells(), (QList<QPoint>{{4, 5}, {5, 5}, {6, 5}}));
-        const QRect board(0, 0, 677, FieldBottom + 5); // above the labels, drawn by themselves
+        const QRect board(0, 0, TForm1::ClientSize.width(),
+                          FieldBottom + 5); // above the labels, drawn by themselves
         QCOMPARE(Shown(form).copy(board), form.Picture().copy(board));
     }
 

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int Cols = 32, Rows = 25;
-constexpr QRgb SkyBlue = qRgb(166, 202, 240);
 const QRgb Colours[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 128, 0),
                         qRgb(0, 0, 0)};
 
@@ -125,7 +124,7 @@ class ModelTest : public QObject {
             return differ("error boxes", boxes, model.failures);
         for (int c = 0; c < Cols; ++c) {
             for (int r = 0; r < Rows; ++r) {
-                const QRgb expected = !model.drawn        ? SkyBlue
+                const QRgb expected = !model.drawn        ? TForm1::SkyBlue
                                       : model.cells[c][r] ? Colours[model.colour - 1]
                                                           : qRgb(255, 255, 255);
                 if (IsAlive(c, r) != model.cells[c][r] || game.Disc(c, r) != expected) {
@@ -147,11 +146,12 @@ class ModelTest : public QObject {
         std::mt19937 random(seed);
         const auto chance = [&random](int n) { return int(random() % unsigned(n)); };
         // Positions near the board's edges come up often: that is where mistakes hide.
-        const int edgesX[] = {0, 14, 15, 16, 34, 35, 36, 654, 655, 656, 676};
-        const int edgesY[] = {0, 14, 15, 16, 34, 35, 36, 514, 515, 516, 544};
+        const int width = TForm1::ClientSize.width(), height = TForm1::ClientSize.height();
+        const int edgesX[] = {0, 14, 15, 16, 34, 35, 36, 654, 655, 656, width - 1};
+        const int edgesY[] = {0, 14, 15, 16, 34, 35, 36, 514, 515, 516, height - 1};
         const auto position = [&]() {
-            const int x = chance(3) ? chance(677) : edgesX[chance(std::size(edgesX))];
-            const int y = chance(3) ? chance(545) : edgesY[chance(std::size(edgesY))];
+            const int x = chance(3) ? chance(width) : edgesX[chance(std::size(edgesX))];
+            const int y = chance(3) ? chance(height) : edgesY[chance(std::size(edgesY))];
             return QPoint(x, y);
         };
 
@@ -202,7 +202,7 @@ class ModelTest : public QObject {
                 form.showMinimized();
                 form.showNormal();
                 QCoreApplication::processEvents();
-                const QRect board(0, 0, 677, 518); // above the labels, which are widgets
+                const QRect board(0, 0, width, 518); // above the labels, which are widgets
                 if (form.Client->grab(board).toImage().convertToFormat(QImage::Format_RGB32) !=
                     form.Picture().copy(board)) {
                     QFAIL(qPrintable(QString("seed %1, event %2: the window does not show the "

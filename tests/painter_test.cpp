@@ -1,4 +1,5 @@
 // The board as the painter draws it, pixel by pixel, on a picture the size of the window's.
+#include "Unit1.h"
 #include "painter.h"
 
 #include <QTest>
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr QRgb Background = qRgb(166, 202, 240);
+constexpr QRgb Background = TForm1::SkyBlue; // the window's, around the board
 
 bool OnGridLine(int x, int y) {
     const bool column = (x - BoardOrigin) % CellSize == 0 || x == FieldRight - 1;
@@ -25,7 +26,7 @@ QRect DiscBox(int c, int r) {
 class PainterTest : public QObject {
     Q_OBJECT
 
-    QImage picture_{677, 545, QImage::Format_RGB32};
+    QImage picture_{TForm1::ClientSize, QImage::Format_RGB32};
     std::optional<BoardSurface> surface_;
     std::optional<SurfaceBinding> binding_;
     BoardCanvas& Canvas() { return surface_->Canvas; }

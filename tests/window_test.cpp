@@ -10,12 +10,6 @@
 using x11::Run;
 using x11::WaitFor;
 
-namespace {
-
-constexpr QRgb SkyBlue = qRgb(166, 202, 240);
-
-} // namespace
-
 class WindowTest : public QObject {
     Q_OBJECT
 
@@ -26,7 +20,8 @@ class WindowTest : public QObject {
     bool Viewable() { return Run("xwininfo", {"-id", window_}).contains("IsViewable"); }
     QImage Client() {
         return QGuiApplication::primaryScreen()
-            ->grabWindow(0, screen_.ClientCorner().x(), screen_.ClientCorner().y(), 677, 545)
+            ->grabWindow(0, screen_.ClientCorner().x(), screen_.ClientCorner().y(),
+                         TForm1::ClientSize.width(), TForm1::ClientSize.height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
@@ -60,12 +55,11 @@ class WindowTest : public QObject {
             const QPoint corner = screen_.Locate(window_);
             return frame && corner - QPoint(frame->left(), frame->top()) == TForm1::OuterCorner;
         }));
-        const QString info = Run("xwininfo", {"-id", window_});
-        QVERIFY(info.contains(QRegularExpression("Width: 677\\b")));
-        QVERIFY(info.contains(QString("Height: %1").arg(screen_.MenuHeight() + 545)));
+        QCOMPARE(x11::WindowGeometry(window_).size(),
+                 TForm1::ClientSize + QSize(0, screen_.MenuHeight()));
         const QImage client = Client();
-        QCOMPARE(client.pixel(20, 20), SkyBlue);
-        QCOMPARE(client.pixel(640, 500), SkyBlue);
+        QCOMPARE(client.pixel(20, 20), TForm1::SkyBlue);
+        QCOMPARE(client.pixel(640, 500), TForm1::SkyBlue);
     }
 
     // The window carries the game's icon, for the window manager's frame and task bar.
@@ -149,8 +143,9 @@ class WindowTest : public QObject {
         QVERIFY(Blinker(paused, false) || Blinker(paused, true));
         if (!qEnvironmentVariableIsEmpty("LIFE_SCREENSHOT")) {
             QGuiApplication::primaryScreen()
-                ->grabWindow(0, screen_.Corner().x(), screen_.Corner().y(), 677,
-                             screen_.MenuHeight() + 545)
+                ->grabWindow(0, screen_.Corner().x(), screen_.Corner().y(),
+                             TForm1::ClientSize.width(),
+                             screen_.MenuHeight() + TForm1::ClientSize.height())
                 .save(qEnvironmentVariable("LIFE_SCREENSHOT"));
         }
 
