@@ -453,6 +453,9 @@ class GameTest : public QObject {
     // ---- The window ----
 
     void windowAndClientArea() {
+        // What the other suites and the benchmarks take from TForm1, held to its values here.
+        QCOMPARE(TForm1::ClientSize, QSize(677, 545));
+        QCOMPARE(TForm1::SkyBlue, qRgb(166, 202, 240));
         GameFixture game;
         TForm1& form = *game.form;
         form.show();
