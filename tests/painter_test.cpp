@@ -21,6 +21,15 @@ QRect DiscBox(int c, int r) {
     return QRect(BoardOrigin + CellSize * c + 1, BoardOrigin + CellSize * r + 1, 18, 18);
 }
 
+// A step's sink that draws each report at once, in the step's own order.
+void DrawOneByOne(int c, int r, Cell state) {
+    if (state == Live) {
+        DrawLiveCell(c, r);
+    } else {
+        DrawDeadCell(c, r);
+    }
+}
+
 } // namespace
 
 class PainterTest : public QObject {
@@ -188,11 +197,11 @@ class PainterTest : public QObject {
         QCOMPARE(Canvas().TakeTouched(), QRegion());
     }
 
-    void drawCellDispatchesOnState() {
+    void oneByOneSinkDrawsEachReport() {
         const QImage frame = FrameOnly();
-        DrawCell(8, 8, Live);
+        DrawOneByOne(8, 8, Live);
         QCOMPARE(picture_.pixel(DiscBox(8, 8).center()), Black);
-        DrawCell(8, 8, Dead);
+        DrawOneByOne(8, 8, Dead);
         QVERIFY(picture_ == frame);
     }
 
@@ -223,7 +232,7 @@ class PainterTest : public QObject {
                 } else if (kind < 4) {
                     RecolorLiveCells();
                 } else {
-                    DrawCell(c, r, kind < 50 ? Live : Dead);
+                    DrawOneByOne(c, r, kind < 50 ? Live : Dead);
                 }
             };
             draw();
@@ -273,7 +282,7 @@ class PainterTest : public QObject {
             std::copy(&before[0][0], &before[0][0] + BoardCols * BoardRows, &Board[0][0]);
             {
                 const SurfaceBinding other(oneByOne);
-                StepBoard(DrawCell);
+                StepBoard(DrawOneByOne);
                 QCOMPARE(Canvas().TakeTouched(), oneByOne.Canvas.TakeTouched());
             }
             QVERIFY2(picture_ == direct, qPrintable(QString("generation %1").arg(generation)));
