@@ -42,7 +42,6 @@ class GeometryTest : public QObject {
 
     QImage picture_;
     std::optional<BoardSurface> surface_;
-    std::optional<SurfaceBinding> binding_;
 
     void Draw(double scale, bool discs) {
         const BoardGeometry geometry = BoardGeometry::At(scale);
@@ -50,9 +49,8 @@ class GeometryTest : public QObject {
             QImage(int(std::ceil(TForm1::ClientSize.width() * scale)),
                    int(std::ceil(TForm1::ClientSize.height() * scale)), QImage::Format_RGB32);
         picture_.fill(Background);
-        binding_.reset();
         surface_.emplace(&picture_, geometry);
-        binding_.emplace(*surface_);
+        const SurfaceBinding binding(*surface_);
         ClearBoard();
         DrawBoardFrame();
         ColorIndex = 1; // red, apart from the black lines
@@ -66,7 +64,6 @@ class GeometryTest : public QObject {
 
   private slots:
     void cleanup() {
-        binding_.reset();
         surface_.reset();
         ColorIndex = LastColor;
     }

@@ -36,8 +36,7 @@ class PainterTest : public QObject {
     Q_OBJECT
 
     QImage picture_{TForm1::ClientSize, QImage::Format_RGB32};
-    std::optional<BoardSurface> surface_;
-    std::optional<SurfaceBinding> binding_;
+    std::optional<BoardSurface> surface_; // fresh for each test, which binds it for its drawing
     BoardCanvas& Canvas() { return surface_->Canvas; }
 
     QImage FrameOnly() {
@@ -52,14 +51,11 @@ class PainterTest : public QObject {
         ClearBoard();
         ColorIndex = LastColor;
         surface_.emplace(&picture_);
-        binding_.emplace(*surface_);
     }
-    void cleanup() {
-        binding_.reset();
-        surface_.reset();
-    }
+    void cleanup() { surface_.reset(); }
 
     void frameAndGridLines() {
+        const SurfaceBinding binding(*surface_);
         DrawBoardFrame();
         for (int y = 0; y < picture_.height(); ++y) {
             for (int x = 0; x < picture_.width(); ++x) {
@@ -83,6 +79,7 @@ class PainterTest : public QObject {
         QTest::newRow("inside") << 12 << 7;
     }
     void liveDiscFillsItsBoxWithARim() {
+        const SurfaceBinding binding(*surface_);
         QFETCH(int, c);
         QFETCH(int, r);
         ColorIndex = 1;
@@ -124,6 +121,7 @@ class PainterTest : public QObject {
 
     // On the field, a disc keeps clear of the grid lines and the frame.
     void liveDiscOnTheFieldLeavesTheLines() {
+        const SurfaceBinding binding(*surface_);
         const QImage frame = FrameOnly();
         DrawLiveCell(0, 0);
         DrawLiveCell(31, 24);
@@ -141,6 +139,7 @@ class PainterTest : public QObject {
     }
 
     void deadDiscErasesALiveOne() {
+        const SurfaceBinding binding(*surface_);
         const QImage frame = FrameOnly();
         DrawLiveCell(5, 6);
         QVERIFY(picture_ != frame);
@@ -158,6 +157,7 @@ class PainterTest : public QObject {
         QTest::newRow("black") << 5 << qRgb(0, 0, 0);
     }
     void paletteColours() {
+        const SurfaceBinding binding(*surface_);
         QFETCH(int, index);
         QFETCH(QRgb, color);
         ColorIndex = index;
@@ -166,6 +166,7 @@ class PainterTest : public QObject {
     }
 
     void recolorRepaintsExactlyTheLiveCells() {
+        const SurfaceBinding binding(*surface_);
         for (auto [c, r] : {std::pair{0, 0}, {4, 9}, {31, 24}}) {
             ToggleCell(c, r);
         }
@@ -189,6 +190,7 @@ class PainterTest : public QObject {
     }
 
     void recolorOnADeadBoardDrawsNothing() {
+        const SurfaceBinding binding(*surface_);
         const QImage frame = FrameOnly();
         Canvas().TakeTouched();
         ColorIndex = 3;
@@ -198,6 +200,7 @@ class PainterTest : public QObject {
     }
 
     void oneByOneSinkDrawsEachReport() {
+        const SurfaceBinding binding(*surface_);
         const QImage frame = FrameOnly();
         DrawOneByOne(8, 8, Live);
         QCOMPARE(picture_.pixel(DiscBox(8, 8).center()), Black);
@@ -209,6 +212,7 @@ class PainterTest : public QObject {
     // exactly as if every disc were drawn: a random run against a surface that forgets before
     // every disc what its discs show, so that it draws each one.
     void skippedDiscsLeaveThePictureExact() {
+        const SurfaceBinding binding(*surface_);
         QImage everyDisc(picture_.size(), QImage::Format_RGB32);
         everyDisc.fill(Background);
         BoardSurface forgetful(&everyDisc);
@@ -255,6 +259,7 @@ class PainterTest : public QObject {
     // own order: the same picture and the same region to repaint, generation after generation
     // and across a colour change.
     void queuedStepDrawsAsTheStepDoes() {
+        const SurfaceBinding binding(*surface_);
         QImage direct(picture_.size(), QImage::Format_RGB32);
         direct.fill(Background);
         BoardSurface oneByOne(&direct);
@@ -292,7 +297,6 @@ class PainterTest : public QObject {
     }
 
     void unboundPainterDrawsNothing() {
-        binding_.reset();
         DrawBoardFrame();
         DrawLiveCell(0, 0);
         QCOMPARE(picture_.pixel(20, 20), Background);
