@@ -1,6 +1,7 @@
 // Costs of the per-tick path, against one copy of the window's picture, at a scale of 1 and of
 // 2 (the picture at the screen's own pixels, four times as many). Run:
 // build/test/bench/life_bench
+#include "Unit1.h"
 #include "board.h"
 #include "painter.h"
 
@@ -33,13 +34,15 @@ void Generation(benchmark::State& state) {
 }
 BENCHMARK(Generation);
 
-// The window's picture at a scale, with the board's frame drawn, bound to the painter, and the
-// board's live cells drawn on it.
+// The window's picture at a scale, with the board's frame and its live cells drawn on it. A
+// benchmark that draws on it binds its surface for as long as it runs.
 struct WindowPicture {
     explicit WindowPicture(double scale)
-        : picture(int(std::ceil(677 * scale)), int(std::ceil(545 * scale)), QImage::Format_RGB32),
+        : picture(int(std::ceil(TForm1::ClientSize.width() * scale)),
+                  int(std::ceil(TForm1::ClientSize.height() * scale)), QImage::Format_RGB32),
           surface(&picture, BoardGeometry::At(scale)) {
-        picture.fill(qRgb(166, 202, 240));
+        picture.fill(TForm1::SkyBlue);
+        const SurfaceBinding binding(surface);
         DrawBoardFrame();
         RecolorLiveCells();
         surface.Canvas.TakeTouched();
@@ -47,7 +50,6 @@ struct WindowPicture {
 
     QImage picture;
     BoardSurface surface;
-    SurfaceBinding binding{surface};
 };
 
 double Scale(const benchmark::State& state) {
@@ -68,6 +70,7 @@ void TickGlider(benchmark::State& state) {
         Board[c][r] = Live;
     }
     WindowPicture window(Scale(state));
+    const SurfaceBinding binding(window.surface);
     for (auto _ : state) {
         Tick(window);
     }
@@ -77,6 +80,7 @@ BENCHMARK(TickGlider)->ArgName("percent")->Arg(100)->Arg(200);
 // One tick in which every cell's disc changes: a full board, shown, that dies at once.
 void TickEveryCellChanges(benchmark::State& state) {
     WindowPicture window(Scale(state));
+    const SurfaceBinding binding(window.surface);
     for (auto _ : state) {
         state.PauseTiming();
         for (auto& column : Board) {

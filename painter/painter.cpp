@@ -63,7 +63,7 @@ void DrawBoardFrame() {
     BoardCanvas& canvas = Surface->Canvas;
     const BoardGeometry& g = Surface->Geometry;
     const int left = g.Origin, top = g.Origin, right = g.FieldRight(), bottom = g.FieldBottom();
-    canvas.Brush.Color = Black;
+    // Black lines on a white field: the pen ends black and the brush white.
     canvas.Pen.Color = Black;
     canvas.Brush.Color = White;
     canvas.Rectangle(left, top, right, bottom);
@@ -108,11 +108,6 @@ void RecolorLiveCells() {
             }
         }
     }
-}
-
-// DrawLiveCell or DrawDeadCell, in one call: it runs for all 800 cells of every tick.
-void DrawCell(int c, int r, Cell state) {
-    DrawDisc(c, r, FillFor(state));
 }
 
 void QueueCell(int c, int r, Cell state) {

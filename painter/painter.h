@@ -74,11 +74,9 @@ void DrawLiveCell(int c, int r);
 void DrawDeadCell(int c, int r);
 // Repaints every live cell in the current colour; dead cells are left as they are.
 void RecolorLiveCells();
-// The generation step's sink: DrawLiveCell for a live report, DrawDeadCell for a dead one.
-void DrawCell(int c, int r, Cell state);
-// The same sink for a whole step, drawing nothing yet: DrawQueuedCells then draws what it was
-// given row by row, as the picture lies in memory, so that a board of changed discs stores along
-// the picture's lines instead of down its columns. The picture and the region to repaint come
-// out as DrawCell's would.
+// The generation step's sink, drawing nothing yet: DrawQueuedCells then draws what it was given
+// row by row, as the picture lies in memory, so that a board of changed discs stores along the
+// picture's lines instead of down its columns. The picture and the region to repaint come out as
+// if each report were drawn at once, DrawLiveCell for a live one and DrawDeadCell for a dead one.
 void QueueCell(int c, int r, Cell state);
 void DrawQueuedCells();

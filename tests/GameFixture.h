@@ -2,12 +2,20 @@
 // runs, as the real timer delivers them; the real one is held so that it adds none of its own.
 #pragma once
 
+#include "BoardPixels.h"
 #include "ClientArea.h"
 #include "MenuItemAccessible.h"
 #include "Unit1.h"
 #include "painter.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+#include <utility>
 
 struct GameFixture {
     GameFixture() {
@@ -26,9 +34,30 @@ struct GameFixture {
     }
 
     // The disc colour of cell (c, r) in the window's picture.
-    QRgb Disc(int c, int r) const {
-        return form->Picture().pixel(BoardOrigin + CellSize * c + CellSize / 2,
-                                     BoardOrigin + CellSize * r + CellSize / 2);
+    QRgb Disc(int c, int r) const { return form->Picture().pixel(CellCentre(c, r)); }
+
+    // Where a client pixel is in the window.
+    QPoint InWindow(QPoint at) const { return form->Client->mapTo(form.get(), at); }
+
+    // A click at a client pixel through the shown window, as the window system delivers it: a
+    // second left click soon after the first makes a double click.
+    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) const {
+        QTest::mouseClick(form->windowHandle(), button, {}, InWindow(at));
+    }
+
+    // A left press and release sent straight to the client area at a client position, fractions
+    // and all, as a scaled screen delivers them: position() rounded, the window's and the
+    // screen's positions exact. Any number of them in a row are single clicks, and (0, 0) is
+    // that pixel, where QTest would take the widget's centre.
+    void SendClick(QPointF at) const {
+        ClientArea* client = form->Client;
+        const QPointF inWindow = at + QPointF(InWindow(QPoint(0, 0)));
+        const QPointF global = client->mapToGlobal(at);
+        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+            QMouseEvent event(type, at.toPoint(), inWindow, global, Qt::LeftButton, buttons, {});
+            QCoreApplication::sendEvent(client, &event);
+        }
     }
 
     std::unique_ptr<TForm1> form;

@@ -2,6 +2,7 @@
 // twin of its window that the same code lays out, and clicks on them with the real pointer.
 #pragma once
 
+#include "BoardPixels.h"
 #include "ClientArea.h"
 #include "Unit1.h"
 #include "X11Session.h"
@@ -9,6 +10,8 @@
 
 #include <QLayout>
 #include <QMenuBar>
+
+#include <optional>
 
 class GameOnScreen {
   public:
@@ -19,21 +22,29 @@ class GameOnScreen {
 
     // Finds the game's window (menu bar and client area) on the screen; gives its corner.
     QPoint Locate(const QString& window) { return corner_ = x11::WindowCorner(window); }
+    // The client area's corner on the screen, where the test has found it by what it shows.
+    void PlaceClient(QPoint clientCorner) { corner_ = clientCorner - QPoint(0, MenuHeight()); }
     QPoint Corner() const { return corner_; }
     QPoint ClientCorner() const { return corner_ + QPoint(0, MenuHeight()); }
 
-    // The middle of cell (c, r), in client pixels.
-    static QPoint CellCentre(int c, int r) {
-        return {BoardOrigin + CellSize * c + CellSize / 2,
-                BoardOrigin + CellSize * r + CellSize / 2};
-    }
+    // From now on the pointer waits at that client pixel after each click: where a compositor
+    // draws it into the picture, it then covers no pixel that the test looks at.
+    void ParkPointer(QPoint clientPixel) { park_ = clientPixel; }
 
-    void ClickMenu(QAction* item) const {
-        x11::ClickAt(corner_ + twin_.MainMenu1->actionGeometry(item).center());
+    // A left click with the real pointer at a point of the screen.
+    void Click(QPoint screen) const {
+        x11::ClickAt(screen);
+        if (park_) {
+            x11::MoveTo(ClientCorner() + *park_);
+        }
     }
-    void ClickCell(int c, int r) const { x11::ClickAt(ClientCorner() + CellCentre(c, r)); }
+    void ClickMenu(QAction* item) const {
+        Click(corner_ + twin_.MainMenu1->actionGeometry(item).center());
+    }
+    void ClickCell(int c, int r) const { Click(ClientCorner() + CellCentre(c, r)); }
 
   private:
     TForm1 twin_;
     QPoint corner_;
+    std::optional<QPoint> park_;
 };

@@ -4,13 +4,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMargins>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -58,12 +61,41 @@ inline QString FindWindow(const QString& title) {
         .section('\n', 0, 0);
 }
 
-inline QPoint WindowCorner(const QString& window) {
+// The window's place and size on the screen, without the window manager's frame.
+inline QRect WindowGeometry(const QString& window) {
     const QString info = Run("xwininfo", {"-id", window});
     const auto number = [&info](const QString& label) {
         return QRegularExpression(label + ":\\s+(-?\\d+)").match(info).captured(1).toInt();
     };
-    return QPoint(number("Absolute upper-left X"), number("Absolute upper-left Y"));
+    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+            number("Height")};
+}
+
+inline QPoint WindowCorner(const QString& window) {
+    return WindowGeometry(window).topLeft();
+}
+
+// How far the window manager's frame reaches beyond the window on each side; nothing until it
+// has framed the window.
+inline std::optional<QMargins> FrameExtents(const QString& window) {
+    const QStringList extents =
+        Run("xprop", {"-id", window, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
+    if (extents.size() != 4) {
+        return std::nullopt;
+    }
+    // The property lists left, right, top, bottom.
+    return QMargins(extents[0].toInt(), extents[2].toInt(), extents[1].toInt(), extents[3].toInt());
+}
+
+// The window with its frame, in the screen's pixels; empty until the window manager has framed
+// it.
+inline QRect Frame(const QString& window) {
+    const std::optional<QMargins> extents = FrameExtents(window);
+    return extents ? WindowGeometry(window).marginsAdded(*extents) : QRect();
+}
+
+inline void MoveTo(QPoint screen) {
+    Run("xdotool", {"mousemove", QString::number(screen.x()), QString::number(screen.y())});
 }
 
 inline void ClickAt(QPoint screen) {

@@ -1,6 +1,7 @@
 // The game as its handlers play it: commands, clicks and ticks, and the window around them.
 #include "Desktop.h"
 #include "GameFixture.h"
+#include "OffscreenMain.h"
 #include "Placement.h"
 
 #include <QAction>
@@ -8,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QProxyStyle>
 #include <QScopeGuard>
@@ -164,9 +164,7 @@ class GameTest : public QObject {
         form.Labelpok->installEventFilter(&count);
         game.Tick();
         QTRY_VERIFY(!regions.painted.isEmpty());
-        const auto box = [](int c, int r) {
-            return QRect(BoardOrigin + CellSize * c + 1, BoardOrigin + CellSize * r + 1, 18, 18);
-        };
+        const auto box = [](int c, int r) { return UnitGeometry.DiscBox(c, r); };
         for (auto [c, r] : {std::pair{4, 5}, {6, 5}, {5, 4}, {5, 6}}) {
             QVERIFY(regions.painted.contains(box(c, r)));
         }
@@ -285,12 +283,10 @@ class GameTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(game.form.get()));
         game.form->N4Click();
         QWindow* window = game.form->windowHandle();
-        const QPoint cell =
-            game.form->Client->mapTo(game.form.get(), QPoint(BoardOrigin + 3 * CellSize + 10,
-                                                             BoardOrigin + 2 * CellSize + 10));
-        QTest::mouseClick(window, Qt::LeftButton, {}, cell);
+        const QPoint at = CellCentre(3, 2), cell = game.InWindow(at);
+        game.Click(at);
         QVERIFY(IsAlive(3, 2));
-        QTest::mouseClick(window, Qt::RightButton, {}, cell);
+        game.Click(at, Qt::RightButton);
         QVERIFY(IsAlive(3, 2));
         QTest::mouseDClick(window, Qt::LeftButton, {}, cell);
         QVERIFY(!IsAlive(3, 2));
@@ -319,14 +315,7 @@ class GameTest : public QObject {
         game.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(game.form.get()));
         game.form->N4Click();
-        ClientArea* client = game.form->Client;
-        const QPointF inWindow = at + QPointF(client->mapTo(game.form.get(), QPoint(0, 0)));
-        const QPointF rounded = at.toPoint(), global = client->mapToGlobal(at);
-        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
-                                     std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
-            QMouseEvent event(type, rounded, inWindow, global, Qt::LeftButton, buttons, {});
-            QCoreApplication::sendEvent(client, &event);
-        }
+        game.SendClick(at);
         int live = 0;
         for (int col = 0; col < BoardCols; ++col) {
             for (int row = 0; row < BoardRows; ++row) {
@@ -365,13 +354,7 @@ class GameTest : public QObject {
         form.Client->SetScale(ratio, zoom);
         form.N4Click();
         ClientArea* client = form.Client;
-        const QPointF inWindow = at + QPointF(client->mapTo(&form, QPoint(0, 0)));
-        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
-                                     std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
-            QMouseEvent event(type, at.toPoint(), inWindow, client->mapToGlobal(at), Qt::LeftButton,
-                              buttons, {});
-            QCoreApplication::sendEvent(client, &event);
-        }
+        game.SendClick(at);
         QVERIFY(IsAlive(cell.x(), cell.y()));
         ToggleCell(cell.x(), cell.y());
         for (int c = 0; c < BoardCols; ++c) {
@@ -381,7 +364,8 @@ class GameTest : public QObject {
         }
         // The picture is the screen's pixels, and its disc is the geometry's.
         const BoardGeometry geometry = BoardGeometry::At(ratio * zoom);
-        QCOMPARE(client->Picture().width(), qCeil(qRound(677 * zoom) * ratio));
+        QCOMPARE(client->Picture().width(),
+                 qCeil(qRound(TForm1::ClientSize.width() * zoom) * ratio));
         QCOMPARE(client->Picture().pixel(geometry.DiscBox(cell.x(), cell.y()).center()), Black);
     }
 
@@ -412,10 +396,8 @@ class GameTest : public QObject {
             QCOMPARE(ColorIndex, index);
             for (int c = 0; c < BoardCols; ++c) {
                 for (int r = 0; r < BoardRows; ++r) {
-                    const QRgb expected = IsAlive(c, r)
-                                              ? CellPalette[index - 1]
-                                              : before.pixel(BoardOrigin + CellSize * c + 10,
-                                                             BoardOrigin + CellSize * r + 10);
+                    const QRgb expected =
+                        IsAlive(c, r) ? CellPalette[index - 1] : before.pixel(CellCentre(c, r));
                     QCOMPARE(game.Disc(c, r), expected);
                 }
             }
@@ -470,19 +452,22 @@ class GameTest : public QObject {
     // ---- The window ----
 
     void windowAndClientArea() {
+        // What the other suites and the benchmarks take from TForm1, held to its values here.
+        QCOMPARE(TForm1::ClientSize, QSize(677, 545));
+        QCOMPARE(TForm1::SkyBlue, qRgb(166, 202, 240));
         GameFixture game;
         TForm1& form = *game.form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowTitle(), "Form1");
-        QCOMPARE(form.Client->size(), QSize(677, 545));
+        QCOMPARE(form.Client->size(), TForm1::ClientSize);
         QCOMPARE(form.Client->geometry().top(), form.MainMenu1->geometry().bottom() + 1);
         QCOMPARE(form.minimumSize(), form.maximumSize());
-        QCOMPARE(form.Picture().pixel(300, 300), qRgb(166, 202, 240));
+        QCOMPARE(form.Picture().pixel(300, 300), TForm1::SkyBlue);
         // Right after start nothing is drawn but the background and the caption.
         const QImage shown = form.Client->grab().toImage();
-        QCOMPARE(shown.pixel(20, 20), qRgb(166, 202, 240));
-        QCOMPARE(shown.pixel(600, 500), qRgb(166, 202, 240));
+        QCOMPARE(shown.pixel(20, 20), TForm1::SkyBlue);
+        QCOMPARE(shown.pixel(600, 500), TForm1::SkyBlue);
     }
 
     void menuBarCaptionsAndOrder() {
@@ -569,7 +554,7 @@ class GameTest : public QObject {
         QVERIFY(style != nullptr);
         QCOMPARE(style->baseStyle()->name(), QApplication::style()->name());
         QVERIFY(style->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, form.MainMenu1));
-        QVERIFY(form.MainMenu1->sizeHint().width() <= 677);
+        QVERIFY(form.MainMenu1->sizeHint().width() <= TForm1::ClientSize.width());
     }
 
     // Clicking an item in the bar runs its command at once, without a drop-down.
@@ -700,8 +685,7 @@ class GameTest : public QObject {
             QCOMPARE(shown.pixel(at), TForm1::SkyBlue);
         }
         QCOMPARE(shown.pixel(15, top + 15), Black);
-        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
-                          QPoint(BoardOrigin + 25, top + BoardOrigin + 45));
+        game.Click(QPoint(BoardOrigin + 25, BoardOrigin + 45));
         QVERIFY(IsAlive(1, 2));
     }
 
@@ -896,5 +880,5 @@ class GameTest : public QObject {
     }
 };
 
-QTEST_MAIN(GameTest)
+OFFSCREEN_TEST_MAIN(GameTest)
 #include "game_test.moc"

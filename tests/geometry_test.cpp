@@ -1,6 +1,7 @@
 // The board at every scale: drawn at the screen's own pixels, its grid lines all as wide as one
 // another and one pitch apart, its discs all of one round shape clear of the lines, and every
 // pixel of a cell mapping a click to that cell.
+#include "Unit1.h"
 #include "painter.h"
 
 #include <QTest>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr QRgb Background = qRgb(166, 202, 240);
+constexpr QRgb Background = TForm1::SkyBlue; // the window's, around the board
 
 struct Run {
     int from, length;
@@ -41,16 +42,15 @@ class GeometryTest : public QObject {
 
     QImage picture_;
     std::optional<BoardSurface> surface_;
-    std::optional<SurfaceBinding> binding_;
 
     void Draw(double scale, bool discs) {
         const BoardGeometry geometry = BoardGeometry::At(scale);
         picture_ =
-            QImage(int(std::ceil(677 * scale)), int(std::ceil(545 * scale)), QImage::Format_RGB32);
+            QImage(int(std::ceil(TForm1::ClientSize.width() * scale)),
+                   int(std::ceil(TForm1::ClientSize.height() * scale)), QImage::Format_RGB32);
         picture_.fill(Background);
-        binding_.reset();
         surface_.emplace(&picture_, geometry);
-        binding_.emplace(*surface_);
+        const SurfaceBinding binding(*surface_);
         ClearBoard();
         DrawBoardFrame();
         ColorIndex = 1; // red, apart from the black lines
@@ -64,7 +64,6 @@ class GeometryTest : public QObject {
 
   private slots:
     void cleanup() {
-        binding_.reset();
         surface_.reset();
         ColorIndex = LastColor;
     }

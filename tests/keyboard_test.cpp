@@ -2,6 +2,7 @@
 // board, and what assistive technology reads of the window.
 #include "GameFixture.h"
 #include "MenuBarStyle.h"
+#include "OffscreenMain.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -59,11 +60,6 @@ bool HasCursorColour(const QImage& image) {
         }
     }
     return false;
-}
-
-// A left click at a client pixel, through the window as the window system delivers it.
-void Click(TForm1& form, QPoint at) {
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.Client->mapTo(&form, at));
 }
 
 QImage Shown(const TForm1& form) {
@@ -205,7 +201,7 @@ class KeyboardTest : public QObject {
         }
         QVERIFY(White != BoardCursor::Color);
 
-        Click(form, QPoint(100, 100));
+        game.Click(QPoint(100, 100));
         QVERIFY(IsAlive(4, 4));
         QVERIFY(!HasCursorColour(Shown(form)));
         Keys(form.Client, "Left");
@@ -233,8 +229,7 @@ class KeyboardTest : public QObject {
         form.Client->Cursor().Paint(painter, form.Client->Geometry());
         painter.end();
         QCOMPARE(screen.copy(board), expected);
-        QCOMPARE(form.Client->Cursor().Rect(form.Client->Geometry()).topLeft(),
-                 QPoint(BoardOrigin + CellSize * 31 + 1, BoardOrigin + CellSize * 24 + 1));
+        QCOMPARE(form.Client->Cursor().Rect(form.Client->Geometry()), UnitGeometry.DiscBox(31, 24));
     }
 
     // Played with the mouse alone, the window shows exactly its picture: no cursor anywhere.
@@ -245,7 +240,7 @@ class KeyboardTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.N4Click();
         for (int c : {4, 5, 6}) {
-            Click(form, QPoint(BoardOrigin + CellSize * c + 10, BoardOrigin + 110));
+            game.Click(CellCentre(c, 5));
             QTest::qWait(QApplication::doubleClickInterval() + 50); // three clicks, no double
         }
         form.N1Click();
@@ -253,7 +248,8 @@ class KeyboardTest : public QObject {
         game.Tick();
         form.N8Click();
         QCOMPARE(LiveCells(), (QList<QPoint>{{4, 5}, {5, 5}, {6, 5}}));
-        const QRect board(0, 0, 677, FieldBottom + 5); // above the labels, drawn by themselves
+        const QRect board(0, 0, TForm1::ClientSize.width(),
+                          FieldBottom + 5); // above the labels, drawn by themselves
         QCOMPARE(Shown(form).copy(board), form.Picture().copy(board));
     }
 
@@ -308,5 +304,5 @@ class KeyboardTest : public QObject {
     }
 };
 
-QTEST_MAIN(KeyboardTest)
+OFFSCREEN_TEST_MAIN(KeyboardTest)
 #include "keyboard_test.moc"

@@ -1,6 +1,7 @@
 // The game at its limits: a million generations with no growth in memory, and the counter
 // passing its 32-bit limit.
 #include "GameFixture.h"
+#include "OffscreenMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -58,8 +59,7 @@ class LimitsTest : public QObject {
         for (int c = 0; c < BoardCols; ++c) {
             for (int r = 0; r < BoardRows; ++r) {
                 if (random() % 3 == 0) {
-                    form.FormClick(
-                        QPoint(BoardOrigin + CellSize * c + 10, BoardOrigin + CellSize * r + 10));
+                    form.FormClick(CellCentre(c, r));
                 }
             }
         }
@@ -82,5 +82,5 @@ class LimitsTest : public QObject {
     }
 };
 
-QTEST_MAIN(LimitsTest)
+OFFSCREEN_TEST_MAIN(LimitsTest)
 #include "limits_test.moc"

@@ -3,9 +3,9 @@
 // LIFE_MODEL_EVENTS and LIFE_MODEL_SEED choose another run; a divergence names the seed and
 // the last events.
 #include "GameFixture.h"
+#include "OffscreenMain.h"
 
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <cstdint>
@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int Cols = 32, Rows = 25;
-constexpr QRgb SkyBlue = qRgb(166, 202, 240);
 const QRgb Colours[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 128, 0),
                         qRgb(0, 0, 0)};
 
@@ -93,19 +92,6 @@ struct Model {
     }
 };
 
-// A left click at a client position, as the window delivers it; QTest would take (0, 0) for the
-// widget's centre.
-void Click(QWidget* widget, QPoint at) {
-    const QPointF local(at), global(widget->mapToGlobal(at));
-    const QPointF scene(widget->mapTo(widget->window(), at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, scene, global, Qt::LeftButton,
-                      Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, local, scene, global, Qt::LeftButton,
-                        Qt::NoButton, {});
-    QCoreApplication::sendEvent(widget, &press);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
 } // namespace
 
 class ModelTest : public QObject {
@@ -138,7 +124,7 @@ class ModelTest : public QObject {
             return differ("error boxes", boxes, model.failures);
         for (int c = 0; c < Cols; ++c) {
             for (int r = 0; r < Rows; ++r) {
-                const QRgb expected = !model.drawn        ? SkyBlue
+                const QRgb expected = !model.drawn        ? TForm1::SkyBlue
                                       : model.cells[c][r] ? Colours[model.colour - 1]
                                                           : qRgb(255, 255, 255);
                 if (IsAlive(c, r) != model.cells[c][r] || game.Disc(c, r) != expected) {
@@ -160,11 +146,12 @@ class ModelTest : public QObject {
         std::mt19937 random(seed);
         const auto chance = [&random](int n) { return int(random() % unsigned(n)); };
         // Positions near the board's edges come up often: that is where mistakes hide.
-        const int edgesX[] = {0, 14, 15, 16, 34, 35, 36, 654, 655, 656, 676};
-        const int edgesY[] = {0, 14, 15, 16, 34, 35, 36, 514, 515, 516, 544};
+        const int width = TForm1::ClientSize.width(), height = TForm1::ClientSize.height();
+        const int edgesX[] = {0, 14, 15, 16, 34, 35, 36, 654, 655, 656, width - 1};
+        const int edgesY[] = {0, 14, 15, 16, 34, 35, 36, 514, 515, 516, height - 1};
         const auto position = [&]() {
-            const int x = chance(3) ? chance(677) : edgesX[chance(std::size(edgesX))];
-            const int y = chance(3) ? chance(545) : edgesY[chance(std::size(edgesY))];
+            const int x = chance(3) ? chance(width) : edgesX[chance(std::size(edgesX))];
+            const int y = chance(3) ? chance(height) : edgesY[chance(std::size(edgesY))];
             return QPoint(x, y);
         };
 
@@ -200,7 +187,7 @@ class ModelTest : public QObject {
             } else if (kind < 45) {
                 const QPoint at = position();
                 name = QString("click (%1, %2)").arg(at.x()).arg(at.y());
-                Click(form.Client, at);
+                game.SendClick(at);
                 model.Click(at);
             } else if (kind < 98) {
                 name = "tick";
@@ -215,7 +202,7 @@ class ModelTest : public QObject {
                 form.showMinimized();
                 form.showNormal();
                 QCoreApplication::processEvents();
-                const QRect board(0, 0, 677, 518); // above the labels, which are widgets
+                const QRect board(0, 0, width, 518); // above the labels, which are widgets
                 if (form.Client->grab(board).toImage().convertToFormat(QImage::Format_RGB32) !=
                     form.Picture().copy(board)) {
                     QFAIL(qPrintable(QString("seed %1, event %2: the window does not show the "
@@ -241,5 +228,5 @@ class ModelTest : public QObject {
     }
 };
 
-QTEST_MAIN(ModelTest)
+OFFSCREEN_TEST_MAIN(ModelTest)
 #include "model_test.moc"

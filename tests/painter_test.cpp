@@ -1,4 +1,5 @@
 // The board as the painter draws it, pixel by pixel, on a picture the size of the window's.
+#include "Unit1.h"
 #include "painter.h"
 
 #include <QTest>
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr QRgb Background = qRgb(166, 202, 240);
+constexpr QRgb Background = TForm1::SkyBlue; // the window's, around the board
 
 bool OnGridLine(int x, int y) {
     const bool column = (x - BoardOrigin) % CellSize == 0 || x == FieldRight - 1;
@@ -20,14 +21,22 @@ QRect DiscBox(int c, int r) {
     return QRect(BoardOrigin + CellSize * c + 1, BoardOrigin + CellSize * r + 1, 18, 18);
 }
 
+// A step's sink that draws each report at once, in the step's own order.
+void DrawOneByOne(int c, int r, Cell state) {
+    if (state == Live) {
+        DrawLiveCell(c, r);
+    } else {
+        DrawDeadCell(c, r);
+    }
+}
+
 } // namespace
 
 class PainterTest : public QObject {
     Q_OBJECT
 
-    QImage picture_{677, 545, QImage::Format_RGB32};
-    std::optional<BoardSurface> surface_;
-    std::optional<SurfaceBinding> binding_;
+    QImage picture_{TForm1::ClientSize, QImage::Format_RGB32};
+    std::optional<BoardSurface> surface_; // fresh for each test, which binds it for its drawing
     BoardCanvas& Canvas() { return surface_->Canvas; }
 
     QImage FrameOnly() {
@@ -42,14 +51,11 @@ class PainterTest : public QObject {
         ClearBoard();
         ColorIndex = LastColor;
         surface_.emplace(&picture_);
-        binding_.emplace(*surface_);
     }
-    void cleanup() {
-        binding_.reset();
-        surface_.reset();
-    }
+    void cleanup() { surface_.reset(); }
 
     void frameAndGridLines() {
+        const SurfaceBinding binding(*surface_);
         DrawBoardFrame();
         for (int y = 0; y < picture_.height(); ++y) {
             for (int x = 0; x < picture_.width(); ++x) {
@@ -73,6 +79,7 @@ class PainterTest : public QObject {
         QTest::newRow("inside") << 12 << 7;
     }
     void liveDiscFillsItsBoxWithARim() {
+        const SurfaceBinding binding(*surface_);
         QFETCH(int, c);
         QFETCH(int, r);
         ColorIndex = 1;
@@ -114,6 +121,7 @@ class PainterTest : public QObject {
 
     // On the field, a disc keeps clear of the grid lines and the frame.
     void liveDiscOnTheFieldLeavesTheLines() {
+        const SurfaceBinding binding(*surface_);
         const QImage frame = FrameOnly();
         DrawLiveCell(0, 0);
         DrawLiveCell(31, 24);
@@ -131,6 +139,7 @@ class PainterTest : public QObject {
     }
 
     void deadDiscErasesALiveOne() {
+        const SurfaceBinding binding(*surface_);
         const QImage frame = FrameOnly();
         DrawLiveCell(5, 6);
         QVERIFY(picture_ != frame);
@@ -148,6 +157,7 @@ class PainterTest : public QObject {
         QTest::newRow("black") << 5 << qRgb(0, 0, 0);
     }
     void paletteColours() {
+        const SurfaceBinding binding(*surface_);
         QFETCH(int, index);
         QFETCH(QRgb, color);
         ColorIndex = index;
@@ -156,6 +166,7 @@ class PainterTest : public QObject {
     }
 
     void recolorRepaintsExactlyTheLiveCells() {
+        const SurfaceBinding binding(*surface_);
         for (auto [c, r] : {std::pair{0, 0}, {4, 9}, {31, 24}}) {
             ToggleCell(c, r);
         }
@@ -179,6 +190,7 @@ class PainterTest : public QObject {
     }
 
     void recolorOnADeadBoardDrawsNothing() {
+        const SurfaceBinding binding(*surface_);
         const QImage frame = FrameOnly();
         Canvas().TakeTouched();
         ColorIndex = 3;
@@ -187,11 +199,12 @@ class PainterTest : public QObject {
         QCOMPARE(Canvas().TakeTouched(), QRegion());
     }
 
-    void drawCellDispatchesOnState() {
+    void oneByOneSinkDrawsEachReport() {
+        const SurfaceBinding binding(*surface_);
         const QImage frame = FrameOnly();
-        DrawCell(8, 8, Live);
+        DrawOneByOne(8, 8, Live);
         QCOMPARE(picture_.pixel(DiscBox(8, 8).center()), Black);
-        DrawCell(8, 8, Dead);
+        DrawOneByOne(8, 8, Dead);
         QVERIFY(picture_ == frame);
     }
 
@@ -199,6 +212,7 @@ class PainterTest : public QObject {
     // exactly as if every disc were drawn: a random run against a surface that forgets before
     // every disc what its discs show, so that it draws each one.
     void skippedDiscsLeaveThePictureExact() {
+        const SurfaceBinding binding(*surface_);
         QImage everyDisc(picture_.size(), QImage::Format_RGB32);
         everyDisc.fill(Background);
         BoardSurface forgetful(&everyDisc);
@@ -222,7 +236,7 @@ class PainterTest : public QObject {
                 } else if (kind < 4) {
                     RecolorLiveCells();
                 } else {
-                    DrawCell(c, r, kind < 50 ? Live : Dead);
+                    DrawOneByOne(c, r, kind < 50 ? Live : Dead);
                 }
             };
             draw();
@@ -245,6 +259,7 @@ class PainterTest : public QObject {
     // own order: the same picture and the same region to repaint, generation after generation
     // and across a colour change.
     void queuedStepDrawsAsTheStepDoes() {
+        const SurfaceBinding binding(*surface_);
         QImage direct(picture_.size(), QImage::Format_RGB32);
         direct.fill(Background);
         BoardSurface oneByOne(&direct);
@@ -272,7 +287,7 @@ class PainterTest : public QObject {
             std::copy(&before[0][0], &before[0][0] + BoardCols * BoardRows, &Board[0][0]);
             {
                 const SurfaceBinding other(oneByOne);
-                StepBoard(DrawCell);
+                StepBoard(DrawOneByOne);
                 QCOMPARE(Canvas().TakeTouched(), oneByOne.Canvas.TakeTouched());
             }
             QVERIFY2(picture_ == direct, qPrintable(QString("generation %1").arg(generation)));
@@ -282,7 +297,6 @@ class PainterTest : public QObject {
     }
 
     void unboundPainterDrawsNothing() {
-        binding_.reset();
         DrawBoardFrame();
         DrawLiveCell(0, 0);
         QCOMPARE(picture_.pixel(20, 20), Background);

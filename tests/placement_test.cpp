@@ -12,27 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using x11::Frame;
 using x11::Run;
 using x11::WaitFor;
 
 namespace {
-
-// The frame of the window, in the screen's pixels.
-QRect Frame(const QString& window) {
-    const QStringList extents =
-        Run("xprop", {"-id", window, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
-    const QString info = Run("xwininfo", {"-id", window});
-    const auto number = [&info](const QString& label) {
-        return QRegularExpression(label + ":\\s+(-?\\d+)").match(info).captured(1).toInt();
-    };
-    if (extents.size() != 4) {
-        return {};
-    }
-    const int left = extents[0].toInt(), right = extents[1].toInt();
-    const int top = extents[2].toInt(), bottom = extents[3].toInt();
-    return {number("Absolute upper-left X") - left, number("Absolute upper-left Y") - top,
-            number("Width") + left + right, number("Height") + top + bottom};
-}
 
 // Starts the game with environment, and gives its window once it is there.
 QString StartGame(QProcess& life, const QProcessEnvironment& environment) {

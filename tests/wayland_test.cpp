@@ -50,37 +50,27 @@ class WaylandTest : public QObject {
 
     QTemporaryDir runtime_; // the compositor's socket, private to this run
     QProcess weston_, life_;
-    GameOnScreen screen_; // for the menu items' places; its corner is the client area's
+    GameOnScreen screen_; // the menu items' and cells' places, once Find has found the area
     QRect client_;        // where the game's client area is on the screen
 
     bool Find(QSize size) {
-        return WaitFor([&] {
+        const bool found = WaitFor([&] {
             client_ = SkyBlueArea(Shot());
             return size.isEmpty() ? client_.width() > TForm1::ClientSize.width()
                                   : client_.size() == size;
         });
+        screen_.PlaceClient(client_.topLeft());
+        return found;
     }
-    QPoint MenuCorner() const { return client_.topLeft() - QPoint(0, screen_.MenuHeight()); }
-    // Weston draws the pointer into the picture: after a click it waits on the background left
-    // of the board, clear of every pixel that the test looks at.
-    void Click(QPoint at) {
-        x11::ClickAt(at);
-        const QPoint aside = client_.topLeft() + QPoint(2, 300);
-        Run("xdotool", {"mousemove", QString::number(aside.x()), QString::number(aside.y())});
-    }
-    void ClickMenu(QAction* item) {
-        Click(MenuCorner() + screen_.Twin().MainMenu1->actionGeometry(item).center());
-    }
-    void ClickCell(int c, int r) { Click(client_.topLeft() + GameOnScreen::CellCentre(c, r)); }
     // The title bar's maximise button, which restores too, stands this far from the client
     // area's top right corner in the decorations that Qt draws on weston.
-    void ClickMaximize() { Click(client_.topRight() + QPoint(-37, -33)); }
+    void ClickMaximize() { screen_.Click(client_.topRight() + QPoint(-37, -33)); }
     void CompositorMaximize() {
-        Click(client_.topLeft() + QPoint(5, 5)); // the background: focus, and no cell
+        screen_.Click(client_.topLeft() + QPoint(5, 5)); // the background: focus, and no cell
         Run("xdotool", {"key", "super+shift+m"});
     }
     QRgb Disc(const QImage& shot, int c, int r) const {
-        return shot.pixel(client_.topLeft() + GameOnScreen::CellCentre(c, r));
+        return shot.pixel(client_.topLeft() + CellCentre(c, r));
     }
     // The glider of the test, moved k cells right and down, alone on the board.
     bool GliderAt(int k) {
@@ -125,8 +115,11 @@ class WaylandTest : public QObject {
         QVERIFY(WaitFor([] {
             return !Run("xdotool", {"search", "--onlyvisible", "--class", "weston"}).isEmpty();
         }));
-        Run("xdotool", {"mousemove", "0", QString::number(Screen.height() + 10)});
-        Run("xdotool", {"mousemove", "0", QString::number(Screen.height() / 2)});
+        x11::MoveTo(QPoint(0, Screen.height() + 10));
+        x11::MoveTo(QPoint(0, Screen.height() / 2));
+        // Weston draws the pointer into the picture: after a click it waits on the background
+        // left of the board.
+        screen_.ParkPointer(QPoint(2, 300));
 
         // Wayland only: no X server to fall back on.
         environment.remove("DISPLAY");
@@ -151,13 +144,13 @@ class WaylandTest : public QObject {
     }
 
     void playsAGlider() {
-        ClickMenu(screen_.Twin().N4);
+        screen_.ClickMenu(screen_.Twin().N4);
         QVERIFY(WaitFor([this] { return BoardAtTopLeft(); }));
         for (QPoint cell : {QPoint(1, 0), QPoint(2, 1), QPoint(0, 2), QPoint(1, 2), QPoint(2, 2)}) {
-            ClickCell(cell.x(), cell.y());
+            screen_.ClickCell(cell.x(), cell.y());
         }
         QVERIFY(WaitFor([this] { return GliderAt(0); }));
-        ClickMenu(screen_.Twin().N1);
+        screen_.ClickMenu(screen_.Twin().N1);
         QVERIFY(WaitFor([this] { return GliderAt(1); }));
     }
 
@@ -174,15 +167,15 @@ class WaylandTest : public QObject {
         QVERIFY(Find(QSize()));
         QVERIFY(client_.width() > Screen.width() - 20 && client_.height() > Screen.height() - 150);
         QVERIFY(WaitFor([this] { return BoardAtTopLeft(); }));
-        ClickMenu(screen_.Twin().N2); // pause, so that a cell clicked stays as it is
+        screen_.ClickMenu(screen_.Twin().N2); // pause, so that a cell clicked stays as it is
         QTest::qWait(700);
         const QPoint cell(20, 20);
         const bool wasLive = Disc(Shot(), cell.x(), cell.y()) == Black;
-        ClickCell(cell.x(), cell.y());
+        screen_.ClickCell(cell.x(), cell.y());
         QVERIFY(WaitFor([&] { return (Disc(Shot(), cell.x(), cell.y()) == Black) != wasLive; }));
-        ClickCell(cell.x(), cell.y());
+        screen_.ClickCell(cell.x(), cell.y());
         QVERIFY(WaitFor([&] { return (Disc(Shot(), cell.x(), cell.y()) == Black) == wasLive; }));
-        ClickMenu(screen_.Twin().N3);
+        screen_.ClickMenu(screen_.Twin().N3);
 
         byButton ? ClickMaximize() : CompositorMaximize();
         QVERIFY(Find(TForm1::ClientSize));
@@ -204,7 +197,7 @@ class WaylandTest : public QObject {
         const QImage before = Shot().copy(client_); // the client area alone: weston's clock ticks
         QVERIFY(WaitFor([&] { return Shot().copy(client_) != before; }));
         QCOMPARE(life_.state(), QProcess::Running);
-        ClickMenu(screen_.Twin().N6);
+        screen_.ClickMenu(screen_.Twin().N6);
         QVERIFY(life_.waitForFinished(10000));
         QCOMPARE(life_.exitStatus(), QProcess::NormalExit);
         QCOMPARE(life_.exitCode(), 0);

@@ -10,12 +10,6 @@
 using x11::Run;
 using x11::WaitFor;
 
-namespace {
-
-constexpr QRgb SkyBlue = qRgb(166, 202, 240);
-
-} // namespace
-
 class WindowTest : public QObject {
     Q_OBJECT
 
@@ -26,13 +20,12 @@ class WindowTest : public QObject {
     bool Viewable() { return Run("xwininfo", {"-id", window_}).contains("IsViewable"); }
     QImage Client() {
         return QGuiApplication::primaryScreen()
-            ->grabWindow(0, screen_.ClientCorner().x(), screen_.ClientCorner().y(), 677, 545)
+            ->grabWindow(0, screen_.ClientCorner().x(), screen_.ClientCorner().y(),
+                         TForm1::ClientSize.width(), TForm1::ClientSize.height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
-    QRgb Disc(const QImage& client, int c, int r) {
-        return client.pixel(GameOnScreen::CellCentre(c, r));
-    }
+    QRgb Disc(const QImage& client, int c, int r) { return client.pixel(CellCentre(c, r)); }
     bool Blinker(const QImage& client, bool vertical) {
         const bool across = Disc(client, 10, 10) == Black && Disc(client, 12, 10) == Black;
         const bool down = Disc(client, 11, 9) == Black && Disc(client, 11, 11) == Black;
@@ -58,18 +51,15 @@ class WindowTest : public QObject {
     // The frame's outer corner stands where asked, whatever the window manager's frame is.
     void windowStandsAtItsPlace() {
         QVERIFY(WaitFor([this] {
-            const QStringList extents =
-                Run("xprop", {"-id", window_, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
+            const std::optional<QMargins> frame = x11::FrameExtents(window_);
             const QPoint corner = screen_.Locate(window_);
-            return extents.size() == 4 &&
-                   corner - QPoint(extents[0].toInt(), extents[2].toInt()) == TForm1::OuterCorner;
+            return frame && corner - QPoint(frame->left(), frame->top()) == TForm1::OuterCorner;
         }));
-        const QString info = Run("xwininfo", {"-id", window_});
-        QVERIFY(info.contains(QRegularExpression("Width: 677\\b")));
-        QVERIFY(info.contains(QString("Height: %1").arg(screen_.MenuHeight() + 545)));
+        QCOMPARE(x11::WindowGeometry(window_).size(),
+                 TForm1::ClientSize + QSize(0, screen_.MenuHeight()));
         const QImage client = Client();
-        QCOMPARE(client.pixel(20, 20), SkyBlue);
-        QCOMPARE(client.pixel(640, 500), SkyBlue);
+        QCOMPARE(client.pixel(20, 20), TForm1::SkyBlue);
+        QCOMPARE(client.pixel(640, 500), TForm1::SkyBlue);
     }
 
     // The window carries the game's icon, for the window manager's frame and task bar.
@@ -116,7 +106,7 @@ class WindowTest : public QObject {
         QVERIFY(WaitFor([this] { return Client().pixel(15, 15) == Black; }));
         keys(QString("Right Down ").repeated(10) + "space Right space Right space");
         QVERIFY(WaitFor([this] { return Blinker(Client(), false); }));
-        const QPoint cursor = GameOnScreen::CellCentre(12, 10) - QPoint(8, 8);
+        const QPoint cursor = CellCentre(12, 10) - QPoint(8, 8);
         QVERIFY(WaitFor([&] { return Client().pixel(cursor) == BoardCursor::Color; }));
         keys("F10 Return"); // Начать игру
         QVERIFY(WaitFor([this] { return Blinker(Client(), true); }));
@@ -153,8 +143,9 @@ class WindowTest : public QObject {
         QVERIFY(Blinker(paused, false) || Blinker(paused, true));
         if (!qEnvironmentVariableIsEmpty("LIFE_SCREENSHOT")) {
             QGuiApplication::primaryScreen()
-                ->grabWindow(0, screen_.Corner().x(), screen_.Corner().y(), 677,
-                             screen_.MenuHeight() + 545)
+                ->grabWindow(0, screen_.Corner().x(), screen_.Corner().y(),
+                             TForm1::ClientSize.width(),
+                             screen_.MenuHeight() + TForm1::ClientSize.height())
                 .save(qEnvironmentVariable("LIFE_SCREENSHOT"));
         }
 
