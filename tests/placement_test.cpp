@@ -29,6 +29,13 @@ QString StartGame(QProcess& life, const QProcessEnvironment& environment) {
     return window;
 }
 
+// The X screen takes a new size: a mode of that name and timings, made on the first call.
+void SwitchScreen(const QString& mode, const QStringList& timings) {
+    Run("xrandr", QStringList{"--newmode", mode} + timings);
+    Run("xrandr", {"--addmode", "screen", mode});
+    Run("xrandr", {"--output", "screen", "--mode", mode});
+}
+
 void Stop(QProcess& life) {
     life.kill();
     life.waitForFinished();
@@ -127,10 +134,7 @@ class PlacementTest : public QObject {
         QVERIFY(!window.isEmpty());
         QVERIFY(WaitFor([&window] { return Frame(window).topLeft() == TForm1::OuterCorner; }));
         const QSize natural = Frame(window).size();
-        Run("xrandr", {"--newmode", "640x480", "25.17", "640", "656", "752", "800", "480", "490",
-                       "492", "525"});
-        Run("xrandr", {"--addmode", "screen", "640x480"});
-        Run("xrandr", {"--output", "screen", "--mode", "640x480"});
+        SwitchScreen("640x480", {"25.17", "640", "656", "752", "800", "480", "490", "492", "525"});
         QRect frame;
         QVERIFY2(WaitFor([&] {
                      frame = Frame(window);
@@ -159,10 +163,8 @@ class PlacementTest : public QObject {
             return moved.isValid() && moved.topLeft() != TForm1::OuterCorner;
         }));
         QVERIFY(moved.right() >= 1024 && moved.bottom() < 768); // too far right, high enough
-        Run("xrandr", {"--newmode", "1024x768", "65.00", "1024", "1048", "1184", "1344", "768",
-                       "771", "777", "806"});
-        Run("xrandr", {"--addmode", "screen", "1024x768"});
-        Run("xrandr", {"--output", "screen", "--mode", "1024x768"});
+        SwitchScreen("1024x768",
+                     {"65.00", "1024", "1048", "1184", "1344", "768", "771", "777", "806"});
         const QRect kept(QPoint(1024 - moved.width(), moved.y()), moved.size());
         QRect frame;
         QVERIFY2(WaitFor([&] { return (frame = Frame(window)) == kept; }),
