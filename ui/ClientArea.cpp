@@ -15,6 +15,11 @@ ClientArea::ClientArea(QSize size, QColor background, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted below
     setFocusPolicy(Qt::StrongFocus);       // by Tab or by a click, for the cursor's keys
     setAccessibleName("Поле");
+    QAccessible::installActivationObserver(this);
+}
+
+ClientArea::~ClientArea() {
+    QAccessible::removeActivationObserver(this);
 }
 
 void ClientArea::SetScale(double devicePixelRatio, double zoom) {
@@ -132,7 +137,7 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
 // whole picture, as a widget that takes the focus otherwise does. A screen reader hears of the
 // board's focus after this, and then of its cell's: queued, the cell's comes second.
 void ClientArea::focusInEvent(QFocusEvent* /*event*/) {
-    if (cursorEnabled_ && QAccessible::isActive()) {
+    if (cursorEnabled_ && Listened()) {
         QMetaObject::invokeMethod(
             this, [this] { hasFocus() ? Tell(QAccessible::Focus) : void(); }, Qt::QueuedConnection);
     }
@@ -153,14 +158,15 @@ void ClientArea::Describe() {
         return;
     }
     described_ = now;
-    if (hasFocus() && QAccessible::isActive()) {
+
+    if (hasFocus() && Listened()) {
         Tell(QAccessible::Focus);
     }
 }
 
 // A screen reader speaks a notification each time it shows: the count, shown as it is.
 void ClientArea::TellCount() {
-    if (count_ != nullptr && QAccessible::isActive()) {
+    if (count_ != nullptr && Listened()) {
         QAccessibleEvent event(count_, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&event);
     }

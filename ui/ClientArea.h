@@ -15,12 +15,15 @@
 
 #include <optional>
 
-class ClientArea : public QWidget {
+class ClientArea : public QWidget, public QAccessible::ActivationObserver {
     Q_OBJECT
 
   public:
     // An area of size logical pixels at a zoom of 1, all background until something is drawn.
     ClientArea(QSize size, QColor background, QWidget* parent = nullptr);
+    ~ClientArea() override;
+    ClientArea(const ClientArea&) = delete;
+    ClientArea& operator=(const ClientArea&) = delete;
 
     const QImage& Picture() const { return picture_; }
     const BoardGeometry& Geometry() const { return surface_.Geometry; }
@@ -41,6 +44,9 @@ class ClientArea : public QWidget {
     // zoom that fits a small screen, all background: whoever drew the old one draws the board
     // again.
     void SetScale(double devicePixelRatio, double zoom);
+
+    // Assistive technology has come or gone.
+    void accessibilityActiveChanged(bool active) override { listened_ = active; }
 
     QSize sizeHint() const override; // the picture's, in logical pixels
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -89,6 +95,9 @@ class ClientArea : public QWidget {
     void Describe();
     void TellCount();
     void Tell(QAccessible::Event type) const; // about the cursor's cell
+    // Whether assistive technology listens: Qt's platform answers, or tells its observers, on a
+    // platform with no bridge of its own too.
+    bool Listened() const { return listened_ || QAccessible::isActive(); }
 
     QSize size_; // logical, at a zoom of 1
     double devicePixelRatio_ = 1, zoom_ = 1;
@@ -105,5 +114,6 @@ class ClientArea : public QWidget {
     };
     std::optional<Described> described_; // what was last told, once the cursor is there
     QWidget* count_ = nullptr;
+    bool listened_ = false;
     bool painted_ = false;
 };
