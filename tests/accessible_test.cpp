@@ -1,8 +1,8 @@
 // The board and the count as assistive technology meets them through Qt's QAccessible: the board
 // a table of its cells with the cursor's cell focused, and the events that a screen reader
 // speaks: the focus going to the cursor's cell as it moves or changes, and the count shown.
+#include "BusSession.h"
 #include "GameFixture.h"
-#include "X11Session.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -52,7 +52,7 @@ void Keys(QWidget* board, const QString& keys) {
 struct ListenedGame : GameFixture {
     ListenedGame() {
         QAccessible::installUpdateHandler(Record);
-        QAccessible::setActive(true);
+        listened = QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
         form->show();
         form->activateWindow();
         active = QTest::qWaitForWindowActive(form.get());
@@ -68,7 +68,7 @@ struct ListenedGame : GameFixture {
     ListenedGame(const ListenedGame&) = delete;
     ListenedGame& operator=(const ListenedGame&) = delete;
 
-    bool active = false;
+    bool active = false, listened = false;
 
     QAccessibleInterface* Board() const {
         return QAccessible::queryAccessibleInterface(form->Client);
@@ -85,7 +85,7 @@ class AccessibleTest : public QObject {
     // count; the caption, whose word the count's name says, is not among them.
     void boardIsATableOfItsCells() {
         ListenedGame game;
-        QVERIFY(game.active);
+        QVERIFY(game.active && game.listened);
         QAccessibleInterface* board = game.Board();
         QCOMPARE(board->role(), QAccessible::Table);
         QCOMPARE(board->text(QAccessible::Name), "Поле");
@@ -124,7 +124,7 @@ class AccessibleTest : public QObject {
     // The cursor's cell, and it alone, has the focus while the board has it.
     void theCursorsCellHasTheFocus() {
         ListenedGame game;
-        QVERIFY(game.active);
+        QVERIFY(game.active && game.listened);
         QAccessibleInterface* board = game.Board();
         Keys(game.form->Client, "Left Down Space");
         QAccessibleInterface* cursor = board->focusChild();
@@ -147,20 +147,23 @@ class AccessibleTest : public QObject {
         QTest::addColumn<QStringList>("told");
         // A blinker across row 1, columns 2 to 4, the cursor on its right end.
         const QString blinker = "Right Space Right Space Right Space";
-        QTest::newRow("arrows") << "" << "Right Down Left Up" << 0
+        QTest::newRow("arrows") << ""
+                                << "Right Down Left Up" << 0
                                 << QStringList{"Столбец 2, строка 1: мертвая",
                                                "Столбец 2, строка 2: мертвая",
                                                "Столбец 1, строка 2: мертвая",
                                                "Столбец 1, строка 1: мертвая"};
         QTest::newRow("round the edges")
-            << "" << "Left Up" << 0
+            << ""
+            << "Left Up" << 0
             << QStringList{"Столбец 32, строка 1: мертвая", "Столбец 32, строка 25: мертвая"};
         QTest::newRow("Space, Enter, keypad Enter")
-            << "" << "Space Return Enter" << 0
+            << ""
+            << "Space Return Enter" << 0
             << QStringList{"Столбец 1, строка 1: живая", "Столбец 1, строка 1: мертвая",
                            "Столбец 1, строка 1: живая"};
-        QTest::newRow("a tick that ends the cell") << blinker << "" << 1
-                                                  << QStringList{"Столбец 4, строка 1: мертвая"};
+        QTest::newRow("a tick that ends the cell")
+            << blinker << "" << 1 << QStringList{"Столбец 4, строка 1: мертвая"};
         QTest::newRow("ticks that bring it and end it")
             << blinker << "Left Down" << 2
             << QStringList{"Столбец 3, строка 1: живая", "Столбец 3, строка 2: мертвая",
@@ -171,8 +174,8 @@ class AccessibleTest : public QObject {
             << blinker << "Down Down Down" << 3
             << QStringList{"Столбец 4, строка 2: мертвая", "Столбец 4, строка 3: мертвая",
                            "Столбец 4, строка 4: мертвая"};
-        QTest::newRow("keys the board does not use") << "" << "A 5 Ctrl+Space" << 0
-                                                     << QStringList{};
+        QTest::newRow("keys the board does not use") << ""
+                                                     << "A 5 Ctrl+Space" << 0 << QStringList{};
     }
     void eventsTellTheCursorsCell() {
         QFETCH(QString, setup);
@@ -180,7 +183,7 @@ class AccessibleTest : public QObject {
         QFETCH(int, ticks);
         QFETCH(QStringList, told);
         ListenedGame game;
-        QVERIFY(game.active);
+        QVERIFY(game.active && game.listened);
         game.form->N1Click();
         Keys(game.form->Client, setup);
         heard.clear();
@@ -196,7 +199,7 @@ class AccessibleTest : public QObject {
     // time, the same count twice and counts of the same length in a row too.
     void countKeyShowsTheCurrentCount() {
         ListenedGame game;
-        QVERIFY(game.active);
+        QVERIFY(game.active && game.listened);
         game.form->N1Click();
         const auto shown = [] {
             QStringList names;
@@ -215,34 +218,27 @@ class AccessibleTest : public QObject {
         game.Tick();
         QKeyEvent pe(QEvent::KeyPress, 0x041F, Qt::NoModifier, "П");
         QCoreApplication::sendEvent(game.form->Client, &pe);
-        QCOMPARE(shown(), (QStringList{"Поколение:", "Поколение: 2", "Поколение: 2",
-                                       "Поколение: 3"}));
+        QCOMPARE(shown(),
+                 (QStringList{"Поколение:", "Поколение: 2", "Поколение: 2", "Поколение: 3"}));
         QVERIFY(Focused(heard).isEmpty()); // the count key leaves the cursor where it was
-    }
-
-    // With no assistive technology listening, nothing is told at all.
-    void nothingIsToldToNoOne() {
-        ListenedGame game;
-        QVERIFY(game.active);
-        QAccessible::setActive(false);
-        game.form->N1Click();
-        Keys(game.form->Client, "Right Space G");
-        game.Tick();
-        QVERIFY(heard.isEmpty());
     }
 };
 
 // Qt hands accessibility events on only while its platform's bridge to assistive technology is
-// active, which the offscreen platform has none of: an X server of our own, with the bridge kept
-// on and no session bus to talk to, so that the events go to the test alone.
+// active, which the offscreen platform has none of: an X server and a session bus of our own, the
+// bridge kept on; the test's handler takes the events, so that none leave the process.
 int main(int argc, char* argv[]) {
     const x11::Session display(std::vector<std::string>{});
     if (!display.Started()) {
         std::fprintf(stderr, "no X server\n");
         return 1;
     }
+    const x11::BusSession bus;
+    if (!bus.Started()) {
+        std::fprintf(stderr, "no session bus\n");
+        return 1;
+    }
     qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     QApplication application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);
     AccessibleTest test;

@@ -261,16 +261,21 @@ class KeyboardTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QAccessibleInterface* board = QAccessible::queryAccessibleInterface(form.Client);
         QCOMPARE(board->text(QAccessible::Name), "Поле");
+        QVERIFY(board->tableInterface()->selectedCells().isEmpty()); // no cursor before a board
+        const auto cursorsCell = [board] {
+            const QList<QAccessibleInterface*> cells = board->tableInterface()->selectedCells();
+            return cells.size() == 1 ? cells[0]->text(QAccessible::Name) : QString();
+        };
         form.N4Click();
-        QCOMPARE(board->text(QAccessible::Description), "Столбец 1, строка 1: мертвая");
+        QCOMPARE(cursorsCell(), "Столбец 1, строка 1: мертвая");
         Keys(form.Client, "Left Left Down Space");
-        QCOMPARE(board->text(QAccessible::Description), "Столбец 31, строка 2: живая");
+        QCOMPARE(cursorsCell(), "Столбец 31, строка 2: живая");
         Keys(form.Client, "Up");
-        QCOMPARE(board->text(QAccessible::Description), "Столбец 31, строка 1: мертвая");
+        QCOMPARE(cursorsCell(), "Столбец 31, строка 1: мертвая");
         form.N1Click();
         game.Tick(); // the lone cell dies
         Keys(form.Client, "Down");
-        QCOMPARE(board->text(QAccessible::Description), "Столбец 31, строка 2: мертвая");
+        QCOMPARE(cursorsCell(), "Столбец 31, строка 2: мертвая");
 
         QAccessibleInterface* count = QAccessible::queryAccessibleInterface(form.Labelpok);
         QCOMPARE(count->text(QAccessible::Name), "Поколение: 1");
