@@ -47,7 +47,7 @@ QStringList Spoken(const QString& debugFile) {
 // Waits until the file has stopped growing for a while, ten seconds at most: Orca is done with
 // what the last key brought.
 void WaitQuiet(const QString& path) {
-    constexpr int Step = 100, Quiet = 800, Longest = 10000;
+    constexpr int Step = 100, Quiet = 1000, Longest = 10000;
     qint64 size = -1;
     int still = 0;
     for (int waited = 0; waited < Longest && still < Quiet; waited += Step) {
@@ -113,8 +113,11 @@ class OrcaTest : public QObject {
         Keys("Right Down space Right space Right space"); // a blinker in row 2, columns 2 to 4
         Keys("Down Down Down g");                         // beside it, the count
         Keys("F10 Return");                               // Начать игру
-        QTest::qWait(2500); // four generations or more, the cursor's cell dead in all of them
+        // The game's own time: five generations or so, the cursor's cell dead in all of them; then
+        // back on the blinker, where every generation turns the cell.
+        QTest::qWait(3000);
         Keys("g Up Up Up");
+        QTest::qWait(2000);
         life_.terminate();
         QVERIFY(life_.waitForFinished(10000));
         orca_.terminate();

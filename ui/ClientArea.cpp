@@ -139,7 +139,13 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
 void ClientArea::focusInEvent(QFocusEvent* /*event*/) {
     if (cursorEnabled_ && Listened()) {
         QMetaObject::invokeMethod(
-            this, [this] { hasFocus() ? Tell(QAccessible::Focus) : void(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (hasFocus()) {
+                    Tell(QAccessible::Focus);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 void ClientArea::focusOutEvent(QFocusEvent* /*event*/) {}
@@ -172,8 +178,8 @@ void ClientArea::TellCount() {
     }
 }
 
-void ClientArea::Tell(QAccessible::Event type) const {
-    QAccessibleEvent event(const_cast<ClientArea*>(this), type);
+void ClientArea::Tell(QAccessible::Event type) {
+    QAccessibleEvent event(this, type);
     event.setChild(BoardAccessible::IndexOf(cursor_.Column(), cursor_.Row()));
     QAccessible::updateAccessibility(&event);
 }

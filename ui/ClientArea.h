@@ -94,7 +94,7 @@ class ClientArea : public QWidget, public QAccessible::ActivationObserver {
     void ShowCursor(bool shown);
     void Describe();
     void TellCount();
-    void Tell(QAccessible::Event type) const; // about the cursor's cell
+    void Tell(QAccessible::Event type); // about the cursor's cell
     // Whether assistive technology listens: Qt's platform answers, or tells its observers, on a
     // platform with no bridge of its own too.
     bool Listened() const { return listened_ || QAccessible::isActive(); }
