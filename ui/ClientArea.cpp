@@ -164,7 +164,6 @@ void ClientArea::Describe() {
         return;
     }
     described_ = now;
-
     if (hasFocus() && Listened()) {
         Tell(QAccessible::Focus);
     }
