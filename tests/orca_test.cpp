@@ -137,7 +137,9 @@ class OrcaTest : public QObject {
         QFile pid(qEnvironmentVariable("XDG_RUNTIME_DIR") +
                   "/speech-dispatcher/pid/speech-dispatcher.pid");
         if (pid.open(QIODevice::ReadOnly)) {
-            kill(pid_t(pid.readAll().trimmed().toInt()), SIGTERM);
+            if (const int speechd = pid.readAll().trimmed().toInt(); speechd > 0) {
+                kill(speechd, SIGTERM);
+            }
         }
     }
 
