@@ -18,7 +18,6 @@ namespace {
 struct Heard {
     QAccessible::Event type;
     QString name;
-    friend bool operator==(const Heard&, const Heard&) = default;
 };
 QList<Heard> heard;
 
