@@ -96,6 +96,10 @@ class OrcaTest : public QObject {
     // A whole game: the board prepared from the menu, cells set with the arrows and Space, the
     // count asked for, the game started and left to run. Orca is asked only at the end.
     void initTestCase() {
+        // Orca starts only where no other Orca of the same user runs: the player's own, say.
+        if (!Run("pgrep", {"-u", QString::number(getuid()), "-x", "orca"}).isEmpty()) {
+            QSKIP("another Orca of this user is running, and Orca runs once a user");
+        }
         WriteSpeechConfiguration(home_);
         orca_.start("orca", {"-u", home_ + "/orca", "--debug-file=" + DebugFile()});
         QVERIFY(orca_.waitForStarted());
