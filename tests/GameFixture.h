@@ -2,8 +2,10 @@
 // runs, as the real timer delivers them; the real one is held so that it adds none of its own.
 #pragma once
 
+#include "BoardAccessible.h"
 #include "BoardPixels.h"
 #include "ClientArea.h"
+#include "CountAccessible.h"
 #include "MenuItemAccessible.h"
 #include "Unit1.h"
 #include "painter.h"
@@ -19,7 +21,10 @@
 
 struct GameFixture {
     GameFixture() {
-        QAccessible::installFactory(MenuItemAccessible::Create); // as the game's start does
+        // as the game's start does
+        QAccessible::installFactory(MenuItemAccessible::Create);
+        QAccessible::installFactory(BoardAccessible::Create);
+        QAccessible::installFactory(CountAccessible::Create);
         InitializeUnit1();
         ClearBoard();
         Generation = 0;

@@ -129,6 +129,58 @@ class KeyboardTest : public QObject {
         QCOMPARE(ItemShown(bar, form.N2), plain2);
     }
 
+    // The item that the keyboard has reached stands out from the plain bar at least as much as a
+    // hovered one does, under each style: summed over the item, the colour's change from plain.
+    void keyboardHighlightIsAsVisibleAsHover_data() {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("fusion") << "fusion";
+        QTest::newRow("windows") << "windows";
+    }
+    void keyboardHighlightIsAsVisibleAsHover() {
+        QFETCH(QString, style);
+        const QString desktop = QApplication::style()->name();
+        const auto restore = qScopeGuard([&desktop] { QApplication::setStyle(desktop); });
+        QApplication::setStyle(style);
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QMenuBar* bar = form.MainMenu1;
+        const QImage plain = ItemShown(bar, form.N2);
+        // How far the item's mean colour moves from the plain one's.
+        const auto change = [&plain](const QImage& shown) {
+            qint64 red = 0, green = 0, blue = 0;
+            for (int y = 0; y < plain.height(); ++y) {
+                for (int x = 0; x < plain.width(); ++x) {
+                    const QRgb a = plain.pixel(x, y), b = shown.pixel(x, y);
+                    red += qRed(b) - qRed(a);
+                    green += qGreen(b) - qGreen(a);
+                    blue += qBlue(b) - qBlue(a);
+                }
+            }
+            return (qAbs(red) + qAbs(green) + qAbs(blue)) / (plain.width() * plain.height());
+        };
+        const auto hoverOver = [bar](QAction* item) {
+            const QPointF at = bar->actionGeometry(item).center();
+            QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, {});
+            QCoreApplication::sendEvent(bar, &move);
+        };
+        hoverOver(form.N2);
+        QCOMPARE(bar->activeAction(), form.N2);
+        const qint64 hover = change(ItemShown(bar, form.N2));
+        hoverOver(form.N6);
+        QTest::keyClick(form.windowHandle(), Qt::Key_F10);
+        QTRY_VERIFY(bar->hasFocus());
+        for (int i = 0; i < 7 && bar->activeAction() != form.N2; ++i) {
+            QTest::keyClick(bar, Qt::Key_Right);
+        }
+        QCOMPARE(bar->activeAction(), form.N2);
+        const qint64 keyboard = change(ItemShown(bar, form.N2));
+        QVERIFY2(keyboard >= hover && keyboard > 0,
+                 qPrintable(QString("keyboard %1, hover %2").arg(keyboard).arg(hover)));
+    }
+
     // The cursor starts on the first cell and wraps round as the board does; Space and Enter
     // toggle its cell as a click would, while the game runs too.
     void keysToggleTheCursorsCell_data() {
@@ -261,16 +313,21 @@ class KeyboardTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QAccessibleInterface* board = QAccessible::queryAccessibleInterface(form.Client);
         QCOMPARE(board->text(QAccessible::Name), "Поле");
+        QVERIFY(board->tableInterface()->selectedCells().isEmpty()); // no cursor before a board
+        const auto cursorsCell = [board] {
+            const QList<QAccessibleInterface*> cells = board->tableInterface()->selectedCells();
+            return cells.size() == 1 ? cells[0]->text(QAccessible::Name) : QString();
+        };
         form.N4Click();
-        QCOMPARE(board->text(QAccessible::Description), "Столбец 1, строка 1: мертвая");
+        QCOMPARE(cursorsCell(), "Столбец 1, строка 1: мертвая");
         Keys(form.Client, "Left Left Down Space");
-        QCOMPARE(board->text(QAccessible::Description), "Столбец 31, строка 2: живая");
+        QCOMPARE(cursorsCell(), "Столбец 31, строка 2: живая");
         Keys(form.Client, "Up");
-        QCOMPARE(board->text(QAccessible::Description), "Столбец 31, строка 1: мертвая");
+        QCOMPARE(cursorsCell(), "Столбец 31, строка 1: мертвая");
         form.N1Click();
         game.Tick(); // the lone cell dies
         Keys(form.Client, "Down");
-        QCOMPARE(board->text(QAccessible::Description), "Столбец 31, строка 2: мертвая");
+        QCOMPARE(cursorsCell(), "Столбец 31, строка 2: мертвая");
 
         QAccessibleInterface* count = QAccessible::queryAccessibleInterface(form.Labelpok);
         QCOMPARE(count->text(QAccessible::Name), "Поколение: 1");

@@ -1,5 +1,7 @@
 #include "ClientArea.h"
 
+#include "BoardAccessible.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +15,11 @@ ClientArea::ClientArea(QSize size, QColor background, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted below
     setFocusPolicy(Qt::StrongFocus);       // by Tab or by a click, for the cursor's keys
     setAccessibleName("Поле");
+    QAccessible::installActivationObserver(this);
+}
+
+ClientArea::~ClientArea() {
+    QAccessible::removeActivationObserver(this);
 }
 
 void ClientArea::SetScale(double devicePixelRatio, double zoom) {
@@ -90,11 +97,23 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     }
 }
 
-// The arrows move the cursor, Space and Enter choose its cell; every other key, and every key
-// before the board is there, goes on to the window and its menu bar.
+QRect ClientArea::CellRect(int c, int r) const {
+    return ToLogical(Geometry().DiscBox(c, r));
+}
+
+bool ClientArea::CellAt(QPoint logical, int& c, int& r) const {
+    const QPointF device = QPointF(logical) * devicePixelRatio_;
+    return Geometry().CellAt(int(std::floor(device.x())), int(std::floor(device.y())), c, r);
+}
+
+// The arrows move the cursor, Space and Enter choose its cell, G (П in the Russian layout, the
+// same key) tells the count; every other key, and every key before the board is there, goes on
+// to the window and its menu bar.
 void ClientArea::keyPressEvent(QKeyEvent* event) {
+    constexpr int CyrillicPe = 0x041F; // П, the key that G is in the Russian layout
     const int key = event->key();
     const bool choose = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool count = key == Qt::Key_G || key == CyrillicPe;
     if (!cursorEnabled_ || event->modifiers() & ~Qt::KeypadModifier) {
         QWidget::keyPressEvent(event);
         return;
@@ -107,14 +126,28 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
     } else if (choose) {
         ShowCursor(true);
         emit CellChosen(cursor_.Column(), cursor_.Row());
+    } else if (count) {
+        TellCount();
     } else {
         QWidget::keyPressEvent(event);
     }
 }
 
 // Nothing here is drawn differently with the focus: the window's activation must not repaint the
-// whole picture, as a widget that takes the focus otherwise does.
-void ClientArea::focusInEvent(QFocusEvent* /*event*/) {}
+// whole picture, as a widget that takes the focus otherwise does. A screen reader hears of the
+// board's focus after this, and then of its cell's: queued, the cell's comes second.
+void ClientArea::focusInEvent(QFocusEvent* /*event*/) {
+    if (cursorEnabled_ && Listened()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus()) {
+                    Tell(QAccessible::Focus);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
 void ClientArea::focusOutEvent(QFocusEvent* /*event*/) {}
 
 void ClientArea::ShowCursor(bool shown) {
@@ -122,18 +155,32 @@ void ClientArea::ShowCursor(bool shown) {
     UpdatePicture(cursor_.Rect(Geometry()));
 }
 
-// The cursor's cell, counted from 1. Only a change of its cell or of that cell's state makes a
-// new description: a tick that leaves it as it was costs a comparison.
+// Only a change of the cursor's cell or of its state is told, as the focus going to the cell in
+// its state (CellAccessible): a tick that leaves it as it was costs a comparison, and with no
+// assistive technology not even an event.
 void ClientArea::Describe() {
     const Described now{cursor_.Column(), cursor_.Row(), IsAlive(cursor_.Column(), cursor_.Row())};
     if (!cursorEnabled_ || described_ == now) {
         return;
     }
     described_ = now;
-    setAccessibleDescription(QString("Столбец %1, строка %2: %3")
-                                 .arg(now.column + 1)
-                                 .arg(now.row + 1)
-                                 .arg(now.alive ? "живая" : "мертвая"));
+    if (hasFocus() && Listened()) {
+        Tell(QAccessible::Focus);
+    }
+}
+
+// A screen reader speaks a notification each time it shows: the count, shown as it is.
+void ClientArea::TellCount() {
+    if (count_ != nullptr && Listened()) {
+        QAccessibleEvent event(count_, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void ClientArea::Tell(QAccessible::Event type) {
+    QAccessibleEvent event(this, type);
+    event.setChild(BoardAccessible::IndexOf(cursor_.Column(), cursor_.Row()));
+    QAccessible::updateAccessibility(&event);
 }
 
 // The mouse takes over from the keyboard: the cursor goes until a key brings it back.

@@ -1,6 +1,7 @@
 #include "MenuBarStyle.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QWidget>
@@ -26,8 +27,11 @@ int MenuBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
 }
 
 // Some styles, Fusion among them, highlight a bar item only while it is pressed, so the item
-// that Enter would run stayed unmarked. The bar holds the keyboard focus exactly while it is in
-// keyboard mode: its current item is then drawn pressed. A hovered item keeps the style's look.
+// that Enter would run stayed unmarked; others, Windows among them, mark a pressed item with a
+// thin bevel alone. The bar holds the keyboard focus exactly while it is in keyboard mode: its
+// current item is then drawn pressed and in the highlight's colours, as a menu marks its current
+// item, which stands out under every style at least as well as its hover. A hovered item keeps
+// the style's look.
 void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
@@ -35,6 +39,14 @@ void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* optio
         widget != nullptr && widget->hasFocus()) {
         QStyleOptionMenuItem pressed = *item;
         pressed.state |= State_Sunken;
+        const QPalette& palette = item->palette;
+        for (QPalette::ColorRole fill : {QPalette::Button, QPalette::Window}) {
+            pressed.palette.setBrush(fill, palette.brush(QPalette::Highlight));
+        }
+        for (QPalette::ColorRole text : {QPalette::ButtonText, QPalette::WindowText}) {
+            pressed.palette.setBrush(text, palette.brush(QPalette::HighlightedText));
+        }
+        painter->fillRect(item->rect, palette.brush(QPalette::Highlight));
         QProxyStyle::drawControl(element, &pressed, painter, widget);
         return;
     }

@@ -88,6 +88,7 @@ void TForm1::CreateLabels() {
     Label1->setObjectName("Label1");
     Labelpok = new QLabel(Client);
     Labelpok->setObjectName("Labelpok");
+    Client->SetCount(Labelpok);
     PlaceLabels(Label1, Labelpok, 1);
     ShowCount(Label1, Labelpok, QString());
     StyleLabels(Label1, Labelpok, SkyBlue);

@@ -1,5 +1,7 @@
 // The game's entry: the process's set-up, the unit's start values, the application, its one
 // window, the event loop.
+#include "BoardAccessible.h"
+#include "CountAccessible.h"
 #include "Desktop.h"
 #include "MenuItemAccessible.h"
 #include "Unit1.h"
@@ -23,6 +25,8 @@ int main(int argc, char* argv[]) {
     InitializeUnit1();
     QApplication application(argc, argv);
     QAccessible::installFactory(MenuItemAccessible::Create);
+    QAccessible::installFactory(BoardAccessible::Create);
+    QAccessible::installFactory(CountAccessible::Create);
     fonts.join();
     TForm1 form1;
     form1.show();
