@@ -17,6 +17,8 @@
 #include <QWindow>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -223,6 +225,41 @@ class GameTest : public QObject {
         QVERIFY(qEnvironmentVariableIsSet(name));
         QCOMPARE(qgetenv(name), after);
     }
+
+#ifdef Q_OS_WIN
+    // Windows always has its desktop: the check before the application says nothing, whatever
+    // the variables that name X11 and Wayland displays say, and the game goes on to its window.
+    void displayCheckSaysNothingOnWindows_data() {
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("wayland");
+        QTest::newRow("neither set") << QByteArray() << QByteArray();
+        QTest::newRow("an X display with no server") << QByteArray(":97") << QByteArray();
+        QTest::newRow("a compositor that is not there") << QByteArray() << QByteArray("none");
+    }
+    void displayCheckSaysNothingOnWindows() {
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, wayland);
+        // The application exists already: the variables are the check's alone, and come back.
+        std::vector<std::pair<const char*, std::optional<QByteArray>>> before;
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            before.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                          ? std::optional(qgetenv(name))
+                                          : std::nullopt);
+        }
+        const auto restore = qScopeGuard([&before] {
+            for (const auto& [name, value] : before) {
+                value ? qputenv(name, *value) : qunsetenv(name);
+            }
+        });
+        const auto set = [](const char* name, const QByteArray& value) {
+            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+        };
+        set("QT_QPA_PLATFORM", {}); // Qt's own choice, as when the user names none
+        set("DISPLAY", display);
+        set("WAYLAND_DISPLAY", wayland);
+        QCOMPARE(QString::fromStdString(Desktop::MissingDisplay()), QString());
+    }
+#endif
 
     void emptyBoardStillCounts() {
         GameFixture game;
