@@ -205,7 +205,9 @@ class GameTest : public QObject {
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("unset") << false << QByteArray() << QByteArray("1");
         QTest::newRow("the user's 0") << true << QByteArray("0") << QByteArray("0");
+#ifndef Q_OS_WIN // where a variable set empty is gone
         QTest::newRow("the user's empty value") << true << QByteArray() << QByteArray();
+#endif
     }
     void imagePathIsTheUsersChoice() {
         QFETCH(bool, set);
@@ -616,7 +618,13 @@ class GameTest : public QObject {
         TForm1& form = *game.form;
         QCOMPARE(form.Label1->text(), "Поколение:");
         QCOMPARE(form.Label1->pos(), QPoint(224, 520));
+#ifdef Q_OS_WIN
+        // FreeType on Windows hints the caption's advances to whole pixels: a pixel wider.
+        QCOMPARE(form.Labelpok->y(), 520);
+        QVERIFY(std::abs(form.Labelpok->x() - 320) <= 1);
+#else
         QCOMPARE(form.Labelpok->pos(), QPoint(320, 520));
+#endif
         QCOMPARE(form.Labelpok->text(), "");
         for (QLabel* label : {form.Label1, form.Labelpok}) {
             QCOMPARE(label->parentWidget(), form.Client);
