@@ -244,9 +244,8 @@ class GameTest : public QObject {
         // The application exists already: the variables are the check's alone, and come back.
         std::vector<std::pair<const char*, std::optional<QByteArray>>> before;
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-            before.emplace_back(name, qEnvironmentVariableIsSet(name)
-                                          ? std::optional(qgetenv(name))
-                                          : std::nullopt);
+            before.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                                      : std::nullopt);
         }
         const auto restore = qScopeGuard([&before] {
             for (const auto& [name, value] : before) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -23,10 +24,10 @@ const QString Build = QStringLiteral(LIFE_WINDOWS_BUILD);
 const QString Exe = Build + "/ui/life.exe";
 const QString Installer = QStringLiteral(LIFE_INSTALLER);
 
-using Cell = std::pair<int, int>;
+using Square = std::pair<int, int>; // a cell by its column and row
 
 // The glider that five clicks make, heading down and to the right.
-const std::set<Cell> Glider{{6, 4}, {7, 5}, {5, 6}, {6, 6}, {7, 6}};
+const std::set<Square> Glider{{6, 4}, {7, 5}, {5, 6}, {6, 6}, {7, 6}};
 
 } // namespace
 
@@ -47,8 +48,8 @@ class WineTest : public QObject {
     }
     QImage Client() { return Grab(QRect(screen_.ClientCorner(), TForm1::ClientSize)); }
     // The cells whose discs show in colour.
-    static std::set<Cell> Live(const QImage& client, QRgb colour) {
-        std::set<Cell> live;
+    static std::set<Square> Live(const QImage& client, QRgb colour) {
+        std::set<Square> live;
         for (int c = 0; c < BoardCols; ++c) {
             for (int r = 0; r < BoardRows; ++r) {
                 if (client.pixel(CellCentre(c, r)) == colour) {
@@ -70,9 +71,12 @@ class WineTest : public QObject {
         }
         return ink;
     }
-    // A label's place in the client area, with room for a font of other metrics.
+    // A label's place in the client area, as high as the caption and with room for a wider font
+    // or more digits.
     QRect Around(const QLabel* label) const {
-        return label->geometry().adjusted(-4, -4, 120, 4) & QRect(QPoint(), TForm1::ClientSize);
+        const QRect caption = screen_.Twin().Label1->geometry();
+        return QRect(label->x() - 4, caption.y() - 4, caption.width() + 120, caption.height() + 8) &
+               QRect(QPoint(), TForm1::ClientSize);
     }
 
     void Keys(const QString& window, const QString& sequence) {
@@ -156,13 +160,13 @@ class WineTest : public QObject {
     void exeIsOneDesktopProgram() {
         const QString headers = Run("x86_64-w64-mingw32-objdump", {"-p", Exe});
         QVERIFY(headers.contains(QRegularExpression("Subsystem\\s+00000002\\s+\\(Windows GUI\\)")));
-        const QStringList system{"advapi32.dll", "comdlg32.dll", "d3d11.dll",    "d3d9.dll",
-                                 "dwmapi.dll",   "dwrite.dll",   "dxgi.dll",     "gdi32.dll",
-                                 "imm32.dll",    "kernel32.dll", "msvcrt.dll",   "netapi32.dll",
-                                 "ole32.dll",    "oleaut32.dll", "setupapi.dll", "shcore.dll",   "shell32.dll",
-                                 "shlwapi.dll",  "user32.dll",   "userenv.dll",  "uxtheme.dll",
-                                 "version.dll",  "winmm.dll",    "ws2_32.dll",   "wtsapi32.dll",
-                                 "authz.dll",    "d2d1.dll",     "mpr.dll",      "winspool.drv"};
+        const QStringList system{
+            "advapi32.dll", "comdlg32.dll", "d3d11.dll",   "d3d9.dll",     "dwmapi.dll",
+            "dwrite.dll",   "dxgi.dll",     "gdi32.dll",   "imm32.dll",    "kernel32.dll",
+            "msvcrt.dll",   "netapi32.dll", "ole32.dll",   "oleaut32.dll", "setupapi.dll",
+            "shcore.dll",   "shell32.dll",  "shlwapi.dll", "user32.dll",   "userenv.dll",
+            "uxtheme.dll",  "version.dll",  "winmm.dll",   "ws2_32.dll",   "wtsapi32.dll",
+            "authz.dll",    "d2d1.dll",     "mpr.dll",     "winspool.drv"};
         const QRegularExpression named("DLL Name: (\\S+)");
         int dlls = 0;
         for (auto match = named.globalMatch(headers); match.hasNext(); ++dlls) {
@@ -227,8 +231,8 @@ class WineTest : public QObject {
             return client.pixel(15, 15) == Black && client.pixel(25, 25) == White &&
                    client.pixel(654, 514) == Black;
         }));
-        std::set<Cell> clicked;
-        for (const Cell& cell : Glider) {
+        std::set<Square> clicked;
+        for (const Square& cell : Glider) {
             screen_.ClickCell(cell.first, cell.second);
             clicked.insert(cell);
             QVERIFY2(WaitFor([&] { return Live(Client(), Black) == clicked; }),
@@ -239,7 +243,7 @@ class WineTest : public QObject {
 
         Keys("F10 Return"); // Начать игру
         // Four generations on, the glider stands one cell down and right; the count has changed.
-        std::set<Cell> moved;
+        std::set<Square> moved;
         for (const auto& [c, r] : Glider) {
             moved.emplace(c + 1, r + 1);
         }
@@ -256,7 +260,7 @@ class WineTest : public QObject {
 
     // A colour from the menu recolours the live discs at once.
     void colourRecoloursTheDiscs() {
-        const std::set<Cell> live = Live(Client(), Black);
+        const std::set<Square> live = Live(Client(), Black);
         QCOMPARE(live.size(), std::size_t(5));
         Keys("F10 Left Left Down Return"); // Изменить цвет, Красный
         QVERIFY(WaitFor([&] { return Live(Client(), CellPalette[0]) == live; }));

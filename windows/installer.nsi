@@ -1,8 +1,9 @@
 ; The game's installer for Windows: life.exe in Program Files, a Start-menu entry, an entry in
 ; the system's list of programs and an uninstaller. /S installs (and uninstalls) silently.
 ; makensis -DVERSION=1.0 -DEXE=life.exe -DICON=life.ico -DLICENSE=LICENSE -DOUTFILE=setup.exe
-Unicode true
-!include "x64.nsh"
+; A 64-bit installer for the 64-bit game: it writes where 64-bit Windows keeps programs and their
+; entries, without a 32-bit view of either.
+Target amd64-unicode
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Life"
 
@@ -28,19 +29,6 @@ Page directory
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
-
-Function .onInit
-    ; The game is a 64-bit program: its files and entries go where 64-bit Windows keeps them.
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "Life needs 64-bit Windows." /SD IDOK
-        Abort
-    ${EndIf}
-    SetRegView 64
-FunctionEnd
-
-Function un.onInit
-    SetRegView 64
-FunctionEnd
 
 Section
     SetOutPath "$INSTDIR"
