@@ -255,7 +255,12 @@ class WineTest : public QObject {
         QVERIFY(WaitFor([&] { return Live(Client(), Black) != moved; }, 20));
         QVERIFY(WaitFor([&] { return Client().copy(count) != fourth; }, 20));
         Keys("F10 Right Return"); // Пауза
-        QTest::qWait(700);        // a tick that was under way has come
+        // Paused: the board stands still for longer than a tick takes.
+        QVERIFY(WaitFor([this] {
+            const QImage before = Client();
+            QTest::qWait(2 * TForm1::RunningInterval + 200);
+            return Client() == before;
+        }));
     }
 
     // A colour from the menu recolours the live discs at once.
