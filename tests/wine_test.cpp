@@ -176,8 +176,18 @@ class WineTest : public QObject {
         }
         QVERIFY(dlls > 0);
         const QString resources = Run("wrestool", {"-l", Exe});
-        QVERIFY2(resources.contains("--type=14"), qPrintable(resources)); // the icon
-        QVERIFY2(resources.contains("--type=16"), qPrintable(resources)); // the version
+        QVERIFY2(resources.contains("--type=14 --name='IDI_ICON1'"), qPrintable(resources));
+        QProcess version;
+        version.start("wrestool", {"-x", "--raw", "--type=16", Exe});
+        QVERIFY(version.waitForFinished(10000));
+        const QByteArray block = version.readAllStandardOutput();
+        const QString text = QString::fromUtf16(
+            reinterpret_cast<const char16_t*>(block.constData()), block.size() / 2);
+        for (const QString& value :
+             {QStringLiteral("ProductName"), QStringLiteral("Life"),
+              QStringLiteral("ProductVersion"), QStringLiteral(LIFE_VERSION)}) {
+            QVERIFY2(text.contains(value + QChar(0)), qPrintable(value));
+        }
     }
 
     // "Form1", a client area of 677 x 545 under the menu bar, sky blue until a board is set.
