@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <set>
 #include <utility>
+#include <vector>
 
 using x11::Run;
 using x11::WaitFor;
@@ -287,8 +288,51 @@ class WineTest : public QObject {
         }
     }
 
-    void exitEndsTheGame() {
-        Keys("F10 Left Return"); // Выход
+    // The menu bar's items as the screen shows them, left to right: runs of columns with text,
+    // further apart than the space inside an item.
+    std::vector<QPoint> MenuItems() {
+        const QRect bar(screen_.ClientCorner() - QPoint(0, menuHeight_),
+                        QSize(TForm1::ClientSize.width(), menuHeight_));
+        const QImage shown = Grab(bar);
+        const QRgb background = shown.pixel(shown.width() - 1, shown.height() / 2);
+        std::vector<QPoint> items;
+        int first = -1, last = -100;
+        const auto close = [&] {
+            if (first >= 0) {
+                items.push_back(bar.topLeft() + QPoint((first + last) / 2, bar.height() / 2));
+            }
+        };
+        for (int x = 0; x < shown.width(); ++x) {
+            bool text = false;
+            for (int y = 2; y < shown.height() - 2 && !text; ++y) {
+                text = shown.pixel(x, y) != background;
+            }
+            if (!text) {
+                continue;
+            }
+            if (x - last > 10) {
+                close();
+                first = x;
+            }
+            last = x;
+        }
+        close();
+        return items;
+    }
+
+    // The items answer the mouse too: Сбросить empties the board, Выход ends the game with 0.
+    void menuItemsAnswerClicks() {
+        std::vector<QPoint> items;
+        QVERIFY(WaitFor([&] { return (items = MenuItems()).size() == 7; }));
+        const QRect count = Around(screen_.Twin().Labelpok);
+        const QImage counted = Client().copy(count);
+        screen_.Click(items[4]); // Сбросить, and not Задать точки: the count starts again
+        QVERIFY(WaitFor([&] {
+            const QImage client = Client();
+            return client.pixel(15, 15) == Black && Live(client, CellPalette[0]).empty() &&
+                   Live(client, Black).empty() && client.copy(count) != counted;
+        }));
+        screen_.Click(items[6]); // Выход
         QVERIFY(life_.waitForFinished(10000));
         QCOMPARE(life_.exitStatus(), QProcess::NormalExit);
         QCOMPARE(life_.exitCode(), 0);
