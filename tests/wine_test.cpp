@@ -212,6 +212,14 @@ class WineTest : public QObject {
         QCOMPARE(client.pixel(20, 20), TForm1::SkyBlue);
         QCOMPARE(client.pixel(640, 500), TForm1::SkyBlue);
         QCOMPARE(Run("xdotool", {"getwindowname", window_}), QString("Form1"));
+        // A window of a fixed size, as Windows shows one: it can be minimised, not maximised or
+        // resized.
+        QString actions;
+        QVERIFY(WaitFor([&] {
+            actions = Run("xprop", {"-id", window_, "_NET_WM_ALLOWED_ACTIONS"});
+            return actions.contains("_NET_WM_ACTION_MINIMIZE");
+        }));
+        QVERIFY2(!actions.contains("MAXIMIZE") && !actions.contains("RESIZE"), qPrintable(actions));
     }
 
     // The labels in Times New Roman, or Liberation Serif with its metrics: the caption's ink is
