@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -109,15 +110,23 @@ class WineTest : public QObject {
         return ended && wine.exitStatus() == QProcess::NormalExit;
     }
     // Starts the game from path and finds its window.
+    // Wine takes a while to start a program on a busy machine: up to a minute, while it runs.
     bool Start(QProcess& life, const QString& path, QString& window) {
         life.setProcessEnvironment(Wine(prefix_.path()));
         life.start("wine", {path});
-        return life.waitForStarted() && WaitFor(
-                                            [&window] {
-                                                window = x11::FindWindow("Form1");
-                                                return !window.isEmpty();
-                                            },
-                                            200);
+        if (!life.waitForStarted()) {
+            return false;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (life.state() == QProcess::Running && waited.elapsed() < 60000) {
+            window = x11::FindWindow("Form1");
+            if (!window.isEmpty()) {
+                return true;
+            }
+            QTest::qWait(200);
+        }
+        return false;
     }
     // Closes the window as a user does, with Alt+F4 to the window manager.
     static bool Close(QProcess& life, const QString& window) {
