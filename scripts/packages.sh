@@ -9,3 +9,8 @@ TEST_PACKAGES=(libbenchmark-dev xvfb openbox weston xdotool x11-utils x11-xserve
                speech-dispatcher-espeak-ng)
 # What scripts/package adds to build and check the Debian package.
 PACKAGE_PACKAGES=(build-essential debhelper dpkg-dev lintian)
+# What scripts/windows adds to build the game for Windows, pack it and run it under Wine. Wine's
+# own fonts come in fonts-wine; Liberation Serif stands in there for Times New Roman.
+WINDOWS_PACKAGES=(cmake ninja-build dpkg-dev g++-mingw-w64-x86-64-posix qt6-base-dev
+                  qt6-base-dev-tools nsis zip wine wine64 fonts-wine fonts-liberation2
+                  fonts-dejavu-core perl xz-utils icoutils)

@@ -6,6 +6,15 @@
 #include <QApplication>
 #include <QTest>
 
+// On Windows the offscreen platform reads its fonts from a folder (QT_QPA_FONTDIR, where Wine
+// runs the suites) and knows no substitutes: the one that fontconfig makes on Linux is made here.
+#ifdef Q_OS_WIN
+#include <QFont>
+#define SERIF_FOR_TIMES_NEW_ROMAN QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+#else
+#define SERIF_FOR_TIMES_NEW_ROMAN
+#endif
+
 #define OFFSCREEN_TEST_MAIN(TestObject)                                                            \
     int main(int argc, char* argv[]) {                                                             \
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {                                       \
@@ -13,6 +22,7 @@
         }                                                                                          \
         QApplication application(argc, argv);                                                      \
         application.setAttribute(Qt::AA_Use96Dpi, true);                                           \
+        SERIF_FOR_TIMES_NEW_ROMAN                                                                  \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -17,6 +17,8 @@
 #include <QWindow>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -203,7 +205,9 @@ class GameTest : public QObject {
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("unset") << false << QByteArray() << QByteArray("1");
         QTest::newRow("the user's 0") << true << QByteArray("0") << QByteArray("0");
+#ifndef Q_OS_WIN // where a variable set empty is gone
         QTest::newRow("the user's empty value") << true << QByteArray() << QByteArray();
+#endif
     }
     void imagePathIsTheUsersChoice() {
         QFETCH(bool, set);
@@ -223,6 +227,40 @@ class GameTest : public QObject {
         QVERIFY(qEnvironmentVariableIsSet(name));
         QCOMPARE(qgetenv(name), after);
     }
+
+#ifdef Q_OS_WIN
+    // Windows always has its desktop: the check before the application says nothing, whatever
+    // the variables that name X11 and Wayland displays say, and the game goes on to its window.
+    void displayCheckSaysNothingOnWindows_data() {
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("wayland");
+        QTest::newRow("neither set") << QByteArray() << QByteArray();
+        QTest::newRow("an X display with no server") << QByteArray(":97") << QByteArray();
+        QTest::newRow("a compositor that is not there") << QByteArray() << QByteArray("none");
+    }
+    void displayCheckSaysNothingOnWindows() {
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, wayland);
+        // The application exists already: the variables are the check's alone, and come back.
+        std::vector<std::pair<const char*, std::optional<QByteArray>>> before;
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            before.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                                      : std::nullopt);
+        }
+        const auto restore = qScopeGuard([&before] {
+            for (const auto& [name, value] : before) {
+                value ? qputenv(name, *value) : qunsetenv(name);
+            }
+        });
+        const auto set = [](const char* name, const QByteArray& value) {
+            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+        };
+        set("QT_QPA_PLATFORM", {}); // Qt's own choice, as when the user names none
+        set("DISPLAY", display);
+        set("WAYLAND_DISPLAY", wayland);
+        QCOMPARE(QString::fromStdString(Desktop::MissingDisplay()), QString());
+    }
+#endif
 
     void emptyBoardStillCounts() {
         GameFixture game;
@@ -579,7 +617,13 @@ class GameTest : public QObject {
         TForm1& form = *game.form;
         QCOMPARE(form.Label1->text(), "Поколение:");
         QCOMPARE(form.Label1->pos(), QPoint(224, 520));
+#ifdef Q_OS_WIN
+        // FreeType on Windows hints the caption's advances to whole pixels: a pixel wider.
+        QCOMPARE(form.Labelpok->y(), 520);
+        QVERIFY(std::abs(form.Labelpok->x() - 320) <= 1);
+#else
         QCOMPARE(form.Labelpok->pos(), QPoint(320, 520));
+#endif
         QCOMPARE(form.Labelpok->text(), "");
         for (QLabel* label : {form.Label1, form.Labelpok}) {
             QCOMPARE(label->parentWidget(), form.Client);

@@ -4,13 +4,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef LIFE_UNIX_DESKTOP
 #include <cstring>
+#include <fontconfig/fontconfig.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#endif
 
 namespace Desktop {
+
+#ifdef LIFE_UNIX_DESKTOP
 
 namespace {
 
@@ -88,6 +94,28 @@ std::string MissingDisplay() {
     }
     return "life: no display could be opened: " + why +
            "; set DISPLAY or WAYLAND_DISPLAY to a running display server";
+}
+
+FontConfiguration::FontConfiguration() : reading_([] { FcInit(); }) {}
+
+#else
+
+std::string MissingDisplay() {
+    return {};
+}
+
+FontConfiguration::FontConfiguration() = default;
+
+#endif
+
+FontConfiguration::~FontConfiguration() {
+    Wait();
+}
+
+void FontConfiguration::Wait() {
+    if (reading_.joinable()) {
+        reading_.join();
+    }
 }
 
 void EndWhereTeardownHangs(int code) {

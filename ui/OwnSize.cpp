@@ -29,6 +29,11 @@ class OwnSize : public QObject {
 void KeepOwnSize(QWidget* window) {
     if (!QGuiApplication::platformName().startsWith("wayland")) {
         window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        // Windows shows a window of a fixed size with a thin frame and its maximise button off;
+        // with a maximise button, it would take the window to the screen's corner at its size.
+        if (QGuiApplication::platformName() == "windows") {
+            window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+        }
         return;
     }
     window->layout()->setSizeConstraint(QLayout::SetMinimumSize);

@@ -9,8 +9,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <fontconfig/fontconfig.h>
-#include <thread>
 
 int main(int argc, char* argv[]) {
     // Qt aborts with advice to reinstall when it finds no display: say plainly what is missing.
@@ -21,13 +19,13 @@ int main(int argc, char* argv[]) {
     Desktop::SetImagePathVariable();
     // Reading the font configuration is the longest step of the start, and setting up the
     // application needs no fonts: the two run side by side.
-    std::thread fonts([] { FcInit(); });
+    Desktop::FontConfiguration fonts;
     InitializeUnit1();
     QApplication application(argc, argv);
     QAccessible::installFactory(MenuItemAccessible::Create);
     QAccessible::installFactory(BoardAccessible::Create);
     QAccessible::installFactory(CountAccessible::Create);
-    fonts.join();
+    fonts.Wait();
     TForm1 form1;
     form1.show();
     const int code = QApplication::exec();
