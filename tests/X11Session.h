@@ -2,6 +2,7 @@
 // free itself, with openbox managing its windows; and small helpers to drive it.
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMargins>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -167,3 +169,17 @@ class Session {
 };
 
 } // namespace x11
+
+// The main of a suite that drives a real window: an Xvfb with openbox for the whole run, then the
+// suite's test functions, as QTEST_MAIN runs them.
+#define OPENBOX_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char* argv[]) {                                                             \
+        const x11::Session session;                                                                \
+        if (!session.Started()) {                                                                  \
+            std::fputs("Xvfb or openbox could not start\n", stderr);                               \
+            return 1;                                                                              \
+        }                                                                                          \
+        QApplication application(argc, argv);                                                      \
+        TestObject test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

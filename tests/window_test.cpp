@@ -185,15 +185,6 @@ class WindowTest : public QObject {
     }
 };
 
-int main(int argc, char* argv[]) {
-    const x11::Session session;
-    if (!session.Started()) {
-        std::fputs("Xvfb or openbox could not start\n", stderr);
-        return 1;
-    }
-    QApplication application(argc, argv);
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+OPENBOX_TEST_MAIN(WindowTest)
 
 #include "window_test.moc"

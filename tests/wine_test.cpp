@@ -390,15 +390,6 @@ class WineTest : public QObject {
     }
 };
 
-int main(int argc, char* argv[]) {
-    const x11::Session session;
-    if (!session.Started()) {
-        std::fputs("Xvfb or openbox could not start\n", stderr);
-        return 1;
-    }
-    QApplication application(argc, argv);
-    WineTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+OPENBOX_TEST_MAIN(WineTest)
 
 #include "wine_test.moc"
