@@ -6,8 +6,14 @@
 #include <cstdlib>
 
 #ifdef LIFE_UNIX_DESKTOP
+#include <QDeadlineTimer>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fontconfig/fontconfig.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -20,6 +26,10 @@ namespace Desktop {
 
 namespace {
 
+// Longer than any compositor at work takes to answer, short enough for the line to come well
+// within five seconds of the start.
+constexpr int CompositorDeadlineMs = 2500;
+
 bool XServerAnswers() {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool answers = xcb_connection_has_error(connection) == 0;
@@ -27,9 +37,9 @@ bool XServerAnswers() {
     return answers;
 }
 
-// Where the compositor listens: WAYLAND_DISPLAY, by default wayland-0, in XDG_RUNTIME_DIR
-// unless it is a path of its own.
-bool CompositorAnswers() {
+// Where the compositor listens, as libwayland finds it: WAYLAND_DISPLAY, by default wayland-0,
+// in XDG_RUNTIME_DIR unless it is a path of its own. Empty where there is no such place.
+QByteArray CompositorSocket() {
     QByteArray path = qgetenv("WAYLAND_DISPLAY");
     if (path.isEmpty()) {
         path = "wayland-0";
@@ -37,23 +47,69 @@ bool CompositorAnswers() {
     if (!path.startsWith('/')) {
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         if (runtime.isEmpty()) {
-            return false;
+            return {};
         }
         path = runtime + '/' + path;
     }
+    return path;
+}
+
+enum class Compositor { Absent, Silent, Answers };
+
+// Whether a compositor answers on its socket: one wl_display.sync on the wire, and its callback's
+// done event within the deadline. A compositor that accepts and never replies, or one stopped,
+// would otherwise hold Qt's first round trip for ever.
+Compositor Probe(const QByteArray& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (std::size_t(path.size()) >= sizeof(address.sun_path)) {
-        return false;
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof(address.sun_path)) {
+        return Compositor::Absent;
     }
     std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool answers =
-        fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0) {
-        close(fd);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return Compositor::Absent;
     }
-    return answers;
+    Compositor result = Compositor::Absent;
+    // A full backlog, a compositor that no longer accepts, makes connect fail with EAGAIN.
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+        errno == EAGAIN) {
+        result = Compositor::Silent;
+    }
+    // The message: the display (object 1), its request sync (opcode 0), 12 bytes, and the id of
+    // the callback it creates (2), in the host's byte order as the wire has it.
+    constexpr std::uint32_t Display = 1, Callback = 2, Sync = 0, Done = 0, Header = 8;
+    const std::uint32_t sync[] = {Display, (12U << 16) | Sync, Callback};
+    if (result == Compositor::Silent &&
+        send(fd, sync, sizeof sync, MSG_NOSIGNAL) == ssize_t(sizeof sync)) {
+        QDeadlineTimer deadline(CompositorDeadlineMs);
+        QByteArray received;
+        pollfd wait{fd, POLLIN, 0};
+        while (result == Compositor::Silent && poll(&wait, 1, int(deadline.remainingTime())) > 0) {
+            char chunk[256];
+            const ssize_t size = recv(fd, chunk, sizeof chunk, 0);
+            if (size <= 0) {
+                break; // closed on us: no compositor to work with
+            }
+            received.append(chunk, size);
+            // Events before the callback's, whole or not yet, are passed over.
+            while (std::size_t(received.size()) >= Header) {
+                std::uint32_t header[2];
+                std::memcpy(header, received.constData(), Header);
+                const std::uint32_t length = header[1] >> 16;
+                if (header[0] == Callback && (header[1] & 0xffffU) == Done) {
+                    result = Compositor::Answers;
+                    break;
+                }
+                if (length < Header || std::size_t(received.size()) < length) {
+                    break;
+                }
+                received.remove(0, qsizetype(length));
+            }
+        }
+    }
+    close(fd);
+    return result;
 }
 
 std::string Named(const char* variable, const char* missing) {
@@ -63,37 +119,82 @@ std::string Named(const char* variable, const char* missing) {
                : std::string(missing) + " answers at " + variable + '=' + value.toStdString();
 }
 
+// The platforms that Qt 6 tries when none is named, in its order: Wayland first where
+// WAYLAND_DISPLAY is set or the session is Wayland's, then X11. Wayland's default socket is
+// tried after them, as Qt would not go there by itself.
+QList<QByteArray> DefaultPlatforms() {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        qgetenv("XDG_SESSION_TYPE") == "wayland") {
+        return {"wayland", "xcb"};
+    }
+    return {"xcb", "wayland"};
+}
+
 } // namespace
 
 std::string MissingDisplay() {
     const QByteArray named = qgetenv("QT_QPA_PLATFORM");
-    bool tryX = named.isEmpty(), tryWayland = named.isEmpty(); // Qt tries both by itself
-    for (const QByteArray& platform : named.split(';')) {
+    const QList<QByteArray> platforms = named.isEmpty() ? DefaultPlatforms() : named.split(';');
+    // A compositor handed over as an open connection is Qt's to use as it is.
+    const bool handedOver = !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET");
+    bool triedX = false, triedWayland = false;
+    Compositor compositor = Compositor::Absent;
+    for (qsizetype i = 0; i < platforms.size(); ++i) {
+        const QByteArray& platform = platforms[i];
+        bool answers = true; // another platform, chosen on purpose, is never second-guessed
         if (platform.startsWith("xcb")) {
-            tryX = true;
-        } else if (platform.startsWith("wayland")) {
-            tryWayland = true;
-        } else if (!platform.isEmpty()) {
-            return {}; // another platform, chosen on purpose
+            triedX = true;
+            answers = XServerAnswers();
+        } else if (platform.startsWith("wayland") && !handedOver) {
+            triedWayland = true;
+            compositor = Probe(CompositorSocket());
+            answers = compositor == Compositor::Answers;
+        } else if (platform.isEmpty()) {
+            continue;
         }
-    }
-    if ((tryX && XServerAnswers()) || (tryWayland && CompositorAnswers())) {
-        return {};
+        if (answers) {
+            // Qt would first try what does not answer, with a warning on the way or no end to
+            // its wait: it starts where something does.
+            if (i > 0) {
+                qputenv("QT_QPA_PLATFORM", platforms.sliced(i).join(';'));
+            }
+            return {};
+        }
     }
     std::string why;
-    if (tryX && tryWayland && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (triedX && triedWayland && compositor == Compositor::Absent &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     } else {
-        if (tryX) {
+        if (triedX) {
             why = Named("DISPLAY", "no X server");
         }
-        if (tryWayland) {
-            why += (why.empty() ? "" : " and ") + Named("WAYLAND_DISPLAY", "no Wayland compositor");
+        if (triedWayland) {
+            why += why.empty() ? "" : " and ";
+            why += compositor == Compositor::Silent
+                       ? "the Wayland compositor at " + CompositorSocket().toStdString() +
+                             " did not answer within " +
+                             QByteArray::number(CompositorDeadlineMs / 1000.0).toStdString() + " s"
+                       : Named("WAYLAND_DISPLAY", "no Wayland compositor");
         }
     }
     return "life: no display could be opened: " + why +
            "; set DISPLAY or WAYLAND_DISPLAY to a running display server";
+}
+
+void SayConnectionBrokeOnce() {
+    // Installed before any thread of Qt's runs, and never again: only read from the handler.
+    static QtMessageHandler next = nullptr;
+    static std::atomic_flag said;
+    next = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
+                                     const QString& message) {
+        if (message.startsWith(QLatin1String("The Wayland connection ")) && said.test_and_set()) {
+            return;
+        }
+        if (next != nullptr) {
+            next(type, context, message);
+        }
+    });
 }
 
 FontConfiguration::FontConfiguration() : reading_([] { FcInit(); }) {}
@@ -103,6 +204,8 @@ FontConfiguration::FontConfiguration() : reading_([] { FcInit(); }) {}
 std::string MissingDisplay() {
     return {};
 }
+
+void SayConnectionBrokeOnce() {}
 
 FontConfiguration::FontConfiguration() = default;
 
