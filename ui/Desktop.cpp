@@ -186,15 +186,22 @@ void SayConnectionBrokeOnce() {
     // Installed before any thread of Qt's runs, and never again: only read from the handler.
     static QtMessageHandler next = nullptr;
     static std::atomic_flag said;
-    next = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
-                                     const QString& message) {
-        if (message.startsWith(QLatin1String("The Wayland connection ")) && said.test_and_set()) {
-            return;
-        }
-        if (next != nullptr) {
-            next(type, context, message);
-        }
-    });
+    next = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            const bool broke = message.startsWith(QLatin1String("The Wayland connection "));
+            // The first thread to tell of it says the line and ends the process as Qt would; a
+            // second waits for that end, which would otherwise cut the line short.
+            if (broke && said.test_and_set()) {
+                said.wait(true);
+            }
+            if (next != nullptr) {
+                next(type, context, message);
+            }
+            if (broke) {
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        });
 }
 
 FontConfiguration::FontConfiguration() : reading_([] { FcInit(); }) {}

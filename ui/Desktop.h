@@ -19,8 +19,8 @@ namespace Desktop {
 std::string MissingDisplay();
 
 // Before the application exists: Qt's Wayland plugin says that the connection broke on the
-// thread that notices it and then ends the process, and its event thread and the main thread
-// can both notice: the line is let through once. Elsewhere nothing to do.
+// thread that notices it and then ends the process with 1, and its event thread and the main
+// thread can both notice: the line is said once, whole, before that end. Elsewhere nothing to do.
 void SayConnectionBrokeOnce();
 
 // Before the application exists: where fonts come from fontconfig, reads its configuration on a
