@@ -56,60 +56,79 @@ QByteArray CompositorSocket() {
 
 enum class Compositor { Absent, Silent, Answers };
 
-// Whether a compositor answers on its socket: one wl_display.sync on the wire, and its callback's
-// done event within the deadline. A compositor that accepts and never replies, or one stopped,
-// would otherwise hold Qt's first round trip for ever.
-Compositor Probe(const QByteArray& path) {
+struct Answer {
+    Compositor compositor = Compositor::Absent;
+    bool drawsDecorations = false; // it offers to draw the windows' title bars and frames
+};
+
+// Whether a compositor answers on its socket: its globals and one wl_display.sync on the wire,
+// and the sync's done event within the deadline. A compositor that accepts and never replies,
+// or one stopped, would otherwise hold Qt's first round trip for ever.
+Answer Probe(const QByteArray& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.isEmpty() || std::size_t(path.size()) >= sizeof(address.sun_path)) {
-        return Compositor::Absent;
+        return {};
     }
     std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        return Compositor::Absent;
+        return {};
     }
-    Compositor result = Compositor::Absent;
+    Answer answer;
     // A full backlog, a compositor that no longer accepts, makes connect fail with EAGAIN.
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
         errno == EAGAIN) {
-        result = Compositor::Silent;
+        answer.compositor = Compositor::Silent;
     }
-    // The message: the display (object 1), its request sync (opcode 0), 12 bytes, and the id of
-    // the callback it creates (2), in the host's byte order as the wire has it.
-    constexpr std::uint32_t Display = 1, Callback = 2, Sync = 0, Done = 0, Header = 8;
-    const std::uint32_t sync[] = {Display, (12U << 16) | Sync, Callback};
-    if (result == Compositor::Silent &&
-        send(fd, sync, sizeof sync, MSG_NOSIGNAL) == ssize_t(sizeof sync)) {
+    // The requests, in the host's byte order as the wire has it: an object, then the message's
+    // size and opcode, then the id of the object each creates. The display (1) makes the
+    // registry (2), which lists the globals, then a callback (3), done once all came.
+    constexpr std::uint32_t Display = 1, Registry = 2, Callback = 3, Header = 8;
+    constexpr std::uint32_t Sync = 0, GetRegistry = 1, Global = 0, Done = 0;
+    const std::uint32_t requests[] = {Display, (12U << 16) | GetRegistry, Registry,
+                                      Display, (12U << 16) | Sync,        Callback};
+    if (answer.compositor == Compositor::Silent &&
+        send(fd, requests, sizeof requests, MSG_NOSIGNAL) == ssize_t(sizeof requests)) {
         QDeadlineTimer deadline(CompositorDeadlineMs);
         QByteArray received;
         pollfd wait{fd, POLLIN, 0};
-        while (result == Compositor::Silent && poll(&wait, 1, int(deadline.remainingTime())) > 0) {
-            char chunk[256];
+        while (answer.compositor == Compositor::Silent &&
+               poll(&wait, 1, int(deadline.remainingTime())) > 0) {
+            char chunk[4096];
             const ssize_t size = recv(fd, chunk, sizeof chunk, 0);
             if (size <= 0) {
                 break; // closed on us: no compositor to work with
             }
             received.append(chunk, size);
-            // Events before the callback's, whole or not yet, are passed over.
+            // Whole events only; the rest waits for more.
             while (std::size_t(received.size()) >= Header) {
                 std::uint32_t header[2];
                 std::memcpy(header, received.constData(), Header);
-                const std::uint32_t length = header[1] >> 16;
-                if (header[0] == Callback && (header[1] & 0xffffU) == Done) {
-                    result = Compositor::Answers;
+                const std::uint32_t length = header[1] >> 16, opcode = header[1] & 0xffffU;
+                if (header[0] == Callback && opcode == Done) {
+                    answer.compositor = Compositor::Answers;
                     break;
                 }
                 if (length < Header || std::size_t(received.size()) < length) {
                     break;
+                }
+                // A global: its name, then its interface as a string of a length with the
+                // closing zero, then its version.
+                if (header[0] == Registry && opcode == Global && length >= Header + 8) {
+                    std::uint32_t characters = 0;
+                    std::memcpy(&characters, received.constData() + Header + 4, 4);
+                    if (characters > 0 && Header + 8 + characters <= length) {
+                        answer.drawsDecorations |= received.mid(Header + 8, characters - 1) ==
+                                                   "zxdg_decoration_manager_v1";
+                    }
                 }
                 received.remove(0, qsizetype(length));
             }
         }
     }
     close(fd);
-    return result;
+    return answer;
 }
 
 std::string Named(const char* variable, const char* missing) {
@@ -117,6 +136,16 @@ std::string Named(const char* variable, const char* missing) {
     return value.isEmpty()
                ? std::string(variable) + " is not set"
                : std::string(missing) + " answers at " + variable + '=' + value.toStdString();
+}
+
+// Qt 6.4 draws title bars only where its GL buffers work: its first look at whether it may
+// draw them loads the GL drivers, some 50 MB for a game that draws into shared memory. Where the
+// compositor offers to draw them itself, as KWin and sway do, Qt's are never drawn: Qt is told
+// so before it looks, unless the user has said otherwise.
+void DecorationsByTheCompositor() {
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    }
 }
 
 // The platforms that Qt 6 tries when none is named, in its order: Wayland first where
@@ -147,8 +176,12 @@ std::string MissingDisplay() {
             answers = XServerAnswers();
         } else if (platform.startsWith("wayland") && !handedOver) {
             triedWayland = true;
-            compositor = Probe(CompositorSocket());
+            const Answer answer = Probe(CompositorSocket());
+            compositor = answer.compositor;
             answers = compositor == Compositor::Answers;
+            if (answers && answer.drawsDecorations) {
+                DecorationsByTheCompositor();
+            }
         } else if (platform.isEmpty()) {
             continue;
         }
