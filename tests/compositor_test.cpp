@@ -271,6 +271,21 @@ class CompositorTest : public QObject {
         const QString said = QString::fromUtf8(protocol + life.readAllStandardError());
         QCOMPARE(said.count("The Wayland connection"), 1);
     }
+
+    // Both of the plugin's threads telling of the broken connection at the same moment: the
+    // line whole and once, then exit 1, every time. Left to Qt, about one round in fifty says
+    // it twice, and the rounds are many.
+    void brokenConnectionIsToldOnceByEitherThread() {
+        for (int round = 0; round < 300; ++round) {
+            QProcess breaks;
+            breaks.start(QStringLiteral(CONNECTION_BREAKS), {});
+            QVERIFY(breaks.waitForFinished(10000));
+            QCOMPARE(breaks.exitCode(), 1);
+            QCOMPARE(QString::fromUtf8(breaks.readAllStandardError()),
+                     QStringLiteral("The Wayland connection broke. Did the Wayland compositor "
+                                    "die?\n"));
+        }
+    }
 };
 
 // The suite's X server, without a window manager: only whether the window comes matters there.
