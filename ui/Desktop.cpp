@@ -140,8 +140,9 @@ std::string Named(const char* variable, const char* missing) {
 
 // Qt 6.4 draws title bars only where its GL buffers work: its first look at whether it may
 // draw them loads the GL drivers, some 50 MB for a game that draws into shared memory. Where the
-// compositor offers to draw them itself, as KWin and sway do, Qt's are never drawn: Qt is told
-// so before it looks, unless the user has said otherwise.
+// compositor offers to draw them itself (KWin, sway), it does so for Qt's windows, which leave
+// it the choice: Qt is told before it looks that its own are not wanted, unless the user has
+// said otherwise.
 void DecorationsByTheCompositor() {
     if (!qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
         qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
