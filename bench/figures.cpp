@@ -4,12 +4,14 @@
 // of launches that alternate between the three programs, each timed from the launch to the first
 // picture that the program shows in its window; CPU, the program's and the X server's
 // together, is the median of rounds that alternate between the game with a glider running at
-// two generations a second and the least program at its own two ticks a second.
+// two generations a second and the least program at its own two ticks a second. The game's
+// memory on weston is set against its own on X11.
 #include "GameOnScreen.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +27,8 @@ namespace {
 constexpr int Launches = 21; // of each program
 constexpr int Rounds = 5;    // of CPU measurements of each
 constexpr int MeasureMs = 10000;
+constexpr int WaylandLaunches = 7;
+constexpr int WaylandSettleMs = 2000; // from the launch to a window shown, with room to spare
 
 // Nanoseconds that all the threads of a process have run on a CPU, from the scheduler's count.
 double CpuNs(qint64 pid) {
@@ -161,6 +165,40 @@ Launch LaunchOnce(ScreenWatch& screen, const QString& program) {
     return {startMs, resident};
 }
 
+// The game's resident memory once shown on weston without a screen, in a runtime folder of its
+// own, for each of a few launches.
+std::vector<double> WaylandMemory(const QString& game) {
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    QProcess weston;
+    weston.setProcessEnvironment(environment);
+    weston.setStandardOutputFile(QProcess::nullDevice());
+    weston.setStandardErrorFile(QProcess::nullDevice());
+    weston.start("weston", {"--backend=headless-backend.so", "--use-pixman", "--socket=figures",
+                            "--idle-time=0"});
+    std::vector<double> memory;
+    if (!x11::WaitFor([&] { return QFile::exists(runtime.filePath("figures")); })) {
+        return memory;
+    }
+    environment.remove("DISPLAY");
+    environment.insert("WAYLAND_DISPLAY", "figures");
+    environment.insert("QT_QPA_PLATFORM", "wayland");
+    for (int i = 0; i < WaylandLaunches; ++i) {
+        QProcess life;
+        life.setProcessEnvironment(environment);
+        life.start(game, {});
+        QTest::qWait(WaylandSettleMs);
+        memory.push_back(ResidentMiB(life.processId()));
+        life.kill();
+        life.waitForFinished();
+    }
+    weston.kill();
+    weston.waitForFinished();
+    return memory;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -186,6 +224,8 @@ int main(int argc, char* argv[]) {
         gameStart.push_back(ours.startMs);
         gameMemory.push_back(ours.residentMiB);
     }
+
+    const std::vector<double> waylandMemory = WaylandMemory(game);
 
     QProcess life;
     life.start(game, {});
@@ -231,6 +271,10 @@ int main(int argc, char* argv[]) {
     std::printf("%-40s %9.1f %9s %9.1f %7.2f %7s\n", "resident memory, median MiB",
                 Median(windowMemory), "", Median(gameMemory),
                 Median(gameMemory) / Median(windowMemory), "1.10");
+    if (!waylandMemory.empty()) {
+        std::printf("%-40s %9s %9s %9.1f %7.2f %7s\n", "  on weston, against on X11", "", "",
+                    Median(waylandMemory), Median(waylandMemory) / Median(gameMemory), "1.10");
+    }
     std::printf("%-40s %9s %9s %9.3f %7s %7s\n", "CPU idle, game, % of a core", "", "", idle[0], "",
                 "0.05");
     std::printf("%-40s %9s %9s %9.3f %7s %7s\n", "CPU idle, X server", "", "", idle[1], "", "");

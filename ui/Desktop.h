@@ -10,9 +10,18 @@
 namespace Desktop {
 
 // Before the application exists: the one line to print when none of the displays that Qt is
-// going to try answers, else an empty string. A platform other than X11 or Wayland, named on
-// purpose, is never second-guessed. On Windows and macOS a desktop is always there: empty.
+// going to try answers, else an empty string. A compositor must answer a round trip within a
+// deadline, not only accept the connection. Where the first that Qt would try does not answer
+// and a later one does, Qt is sent to that one (QT_QPA_PLATFORM), so that it neither warns on
+// the way nor waits for ever; Wayland's default socket counts even where Qt would not look for
+// it. A platform other than X11 or Wayland, named on purpose, is never second-guessed. On
+// Windows and macOS a desktop is always there: empty.
 std::string MissingDisplay();
+
+// Before the application exists: Qt's Wayland plugin says that the connection broke on the
+// thread that notices it and then ends the process with 1, and its event thread and the main
+// thread can both notice: the line is said once, whole, before that end. Elsewhere nothing to do.
+void SayConnectionBrokeOnce();
 
 // Before the application exists: where fonts come from fontconfig, reads its configuration on a
 // thread of its own, the longest step of the start, while the application, which needs no fonts,

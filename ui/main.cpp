@@ -17,6 +17,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     Desktop::SetImagePathVariable();
+    Desktop::SayConnectionBrokeOnce();
+    // The desktop file's name, by which a compositor finds the game's icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("life"));
     // Reading the font configuration is the longest step of the start, and setting up the
     // application needs no fonts: the two run side by side.
     Desktop::FontConfiguration fonts;

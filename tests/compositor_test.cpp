@@ -1,0 +1,303 @@
+// The real game's start where a Wayland compositor does not answer, or answers only where Qt would
+// not look by itself, and its end when the compositor goes: each compositor is weston on its
+// headless backend or a bare socket, in a runtime folder of the suite's own, beside an Xvfb of the
+// suite's own for the cases where an X server answers.
+#include "X11Session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+using x11::WaitFor;
+
+namespace {
+
+// A socket where connections are taken and never answered: the kernel completes each connect,
+// and nothing ever reads what comes in.
+class DeafSocket {
+  public:
+    explicit DeafSocket(const QString& path) : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (fd_ < 0 || std::size_t(name.size()) >= sizeof address.sun_path) {
+            return;
+        }
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        listening_ = bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                     listen(fd_, 16) == 0;
+    }
+    ~DeafSocket() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    DeafSocket(const DeafSocket&) = delete;
+    DeafSocket& operator=(const DeafSocket&) = delete;
+
+    bool Listening() const { return listening_; }
+
+  private:
+    int fd_;
+    bool listening_ = false;
+};
+
+// What the game printed on stderr, less the protocol lines that WAYLAND_DEBUG adds.
+QStringList Said(QProcess& process) {
+    QStringList said;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split('\n')) {
+        if (!line.isEmpty() && !line.startsWith('[')) {
+            said << line;
+        }
+    }
+    return said;
+}
+
+} // namespace
+
+class CompositorTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir runtime_; // the compositors' sockets, private to this run
+    QString display_;       // the suite's X server
+    int sockets_ = 0;       // a fresh socket name for each case
+
+    // The game's environment: no display but those a case gives it, nothing named, no session.
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                                     "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
+            environment.remove(variable);
+        }
+        environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+        // Qt's Wayland plugins leave allocations at exit that LeakSanitizer cannot name once
+        // they are unloaded; the window test checks the game's own for leaks under X11.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        return environment;
+    }
+
+    // Weston without a screen, listening on socket in the runtime folder.
+    bool StartWeston(QProcess& weston, const QString& socket) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+        weston.setProcessEnvironment(environment);
+        weston.setStandardOutputFile(QProcess::nullDevice());
+        weston.setStandardErrorFile(QProcess::nullDevice());
+        weston.start("weston", {"--backend=headless-backend.so", "--use-pixman",
+                                "--socket=" + socket, "--idle-time=0"});
+        return weston.waitForStarted() &&
+               WaitFor([&] { return QFile::exists(runtime_.filePath(socket)); });
+    }
+    static void Stop(QProcess& process) {
+        if (process.state() != QProcess::NotRunning) {
+            kill(pid_t(process.processId()), SIGCONT); // a stopped one would not hear the kill
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    static void Start(QProcess& life, const QProcessEnvironment& environment,
+                      const QString& program = QStringLiteral(LIFE_BINARY)) {
+        life.setProcessEnvironment(environment);
+        life.setStandardOutputFile(QProcess::nullDevice());
+        life.start(program, {});
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(runtime_.isValid());
+        QFile::setPermissions(runtime_.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        display_ = qEnvironmentVariable("DISPLAY");
+        QVERIFY(!display_.isEmpty());
+    }
+
+    // A compositor that takes the connection and never answers, or one that is stopped: within
+    // a few seconds one line naming its socket and exit 1, with Wayland named or not, where no X
+    // server answers or Wayland alone was named.
+    void silentCompositorEndsTheStart_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("withX");
+        QTest::newRow("deaf socket, nothing named") << false << "" << false;
+        QTest::newRow("deaf socket, Wayland named") << false << "wayland" << false;
+        QTest::newRow("deaf socket, Wayland named, X there") << false << "wayland" << true;
+        QTest::newRow("stopped weston, nothing named") << true << "" << false;
+        QTest::newRow("stopped weston, Wayland named, X there") << true << "wayland" << true;
+    }
+    void silentCompositorEndsTheStart() {
+        QFETCH(bool, stopped);
+        QFETCH(QString, platform);
+        QFETCH(bool, withX);
+        const QString socket = QString("silent-%1").arg(++sockets_);
+        QProcess weston;
+        std::optional<DeafSocket> deaf;
+        if (stopped) {
+            QVERIFY(StartWeston(weston, socket));
+            QCOMPARE(kill(pid_t(weston.processId()), SIGSTOP), 0);
+        } else {
+            deaf.emplace(runtime_.filePath(socket));
+            QVERIFY(deaf->Listening());
+        }
+        QProcessEnvironment environment = Environment();
+        environment.insert("WAYLAND_DISPLAY", socket);
+        if (!platform.isEmpty()) {
+            environment.insert("QT_QPA_PLATFORM", platform);
+        }
+        if (withX) {
+            environment.insert("DISPLAY", display_);
+        }
+        QProcess life;
+        Start(life, environment);
+        const bool ended = life.waitForFinished(15000);
+        Stop(life);
+        Stop(weston);
+        QFile::remove(runtime_.filePath(socket));
+        QVERIFY(ended);
+        QCOMPARE(life.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(life.exitCode(), 1);
+        const QStringList said = Said(life);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(runtime_.filePath(socket) + " did not answer"),
+                 qPrintable(said[0]));
+    }
+
+    // Where no platform is named and the compositor does not answer, or is not there at all,
+    // the game goes on under the X server, without a word from Qt about Wayland.
+    void fallsBackToX_data() {
+        QTest::addColumn<QString>("waylandDisplay");
+        QTest::addColumn<QString>("sessionType");
+        QTest::addColumn<bool>("deaf");
+        QTest::newRow("deaf socket") << "deaf"
+                                     << "" << true;
+        QTest::newRow("deaf default socket, Wayland's session") << ""
+                                                                << "wayland" << true;
+        QTest::newRow("no socket at all") << "life-nothing"
+                                          << "" << false;
+    }
+    void fallsBackToX() {
+        QFETCH(QString, waylandDisplay);
+        QFETCH(QString, sessionType);
+        QFETCH(bool, deaf);
+        const QString socket = waylandDisplay.isEmpty() ? "wayland-0" : waylandDisplay;
+        QVERIFY(!QFile::exists(runtime_.filePath(socket)));
+        std::optional<DeafSocket> compositor;
+        if (deaf) {
+            compositor.emplace(runtime_.filePath(socket));
+            QVERIFY(compositor->Listening());
+        }
+        QProcessEnvironment environment = Environment();
+        environment.insert("DISPLAY", display_);
+        if (!waylandDisplay.isEmpty()) {
+            environment.insert("WAYLAND_DISPLAY", waylandDisplay);
+        }
+        if (!sessionType.isEmpty()) {
+            environment.insert("XDG_SESSION_TYPE", sessionType);
+        }
+        QProcess life;
+        Start(life, environment);
+        QString window;
+        const bool shown = WaitFor([&] {
+            window = x11::FindWindow("Form1");
+            return !window.isEmpty() || life.state() == QProcess::NotRunning;
+        });
+        const bool running = life.state() == QProcess::Running;
+        Stop(life);
+        compositor.reset();
+        QFile::remove(runtime_.filePath(socket));
+        QVERIFY(shown && running);
+        QCOMPARE(Said(life), QStringList());
+    }
+
+    // With WAYLAND_DISPLAY unset and no X server, where Qt would look only for X, the game
+    // starts on the compositor at the default socket; a copy of the game under another name
+    // still tells it the desktop file's name.
+    void startsOnTheDefaultSocket() {
+        QProcess weston;
+        QVERIFY(StartWeston(weston, "wayland-0"));
+        const QString copy = runtime_.filePath("another-name");
+        QVERIFY(QFile::copy(QStringLiteral(LIFE_BINARY), copy));
+        QProcessEnvironment environment = Environment();
+        environment.insert("WAYLAND_DEBUG", "client");
+        QProcess life;
+        Start(life, environment, copy);
+        QByteArray protocol;
+        const bool named = WaitFor([&] {
+            protocol += life.readAllStandardError();
+            return protocol.contains(".set_app_id(\"life\")") ||
+                   life.state() == QProcess::NotRunning;
+        });
+        QTest::qWait(500); // the first frames, and whatever Qt would say of them
+        const bool running = life.state() == QProcess::Running;
+        Stop(life);
+        Stop(weston);
+        QFile::remove(copy);
+        QVERIFY2(named && running, protocol.right(2000).constData());
+        QStringList said;
+        for (const QByteArray& line : (protocol + life.readAllStandardError()).split('\n')) {
+            if (!line.isEmpty() && !line.startsWith('[')) {
+                said << QString::fromUtf8(line);
+            }
+        }
+        QCOMPARE(said, QStringList());
+    }
+
+    // The compositor gone under the running game: exit 1 and Qt's line about it, once.
+    void brokenConnectionIsToldOnce() {
+        QProcess weston;
+        QVERIFY(StartWeston(weston, "broken"));
+        QProcessEnvironment environment = Environment();
+        environment.insert("QT_QPA_PLATFORM", "wayland");
+        environment.insert("WAYLAND_DISPLAY", "broken");
+        environment.insert("WAYLAND_DEBUG", "client");
+        QProcess life;
+        Start(life, environment);
+        QByteArray protocol;
+        const bool shown = WaitFor([&] {
+            protocol += life.readAllStandardError();
+            return protocol.contains("wl_surface") && protocol.contains(".commit()");
+        });
+        Stop(weston);
+        const bool ended = life.waitForFinished(10000);
+        Stop(life);
+        QVERIFY(shown && ended);
+        QCOMPARE(life.exitCode(), 1);
+        const QString said = QString::fromUtf8(protocol + life.readAllStandardError());
+        QCOMPARE(said.count("The Wayland connection"), 1);
+    }
+
+    // Both of the plugin's threads telling of the broken connection at the same moment: the
+    // line whole and once, then exit 1, every time. Left to Qt, about one round in fifty says
+    // it twice, and the rounds are many.
+    void brokenConnectionIsToldOnceByEitherThread() {
+        for (int round = 0; round < 300; ++round) {
+            QProcess breaks;
+            breaks.start(QStringLiteral(CONNECTION_BREAKS), {});
+            QVERIFY(breaks.waitForFinished(10000));
+            QCOMPARE(breaks.exitCode(), 1);
+            QCOMPARE(QString::fromUtf8(breaks.readAllStandardError()),
+                     QStringLiteral("The Wayland connection broke. Did the Wayland compositor "
+                                    "die?\n"));
+        }
+    }
+};
+
+// The suite's X server, without a window manager: only whether the window comes matters there.
+int main(int argc, char* argv[]) {
+    const x11::Session session(std::vector<std::string>{});
+    if (!session.Started()) {
+        std::fputs("Xvfb could not start\n", stderr);
+        return 1;
+    }
+    QCoreApplication application(argc, argv);
+    CompositorTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "compositor_test.moc"
