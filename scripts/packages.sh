@@ -4,7 +4,7 @@
 # Orca with a speech-dispatcher and the buses it talks over.
 BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-base-private-dev libxcb1-dev libfontconfig-dev
                 qt6-qpa-plugins qt6-wayland fonts-dejavu-core fonts-liberation2)
-TEST_PACKAGES=(libbenchmark-dev xvfb openbox weston xdotool x11-utils x11-xserver-utils
+TEST_PACKAGES=(libbenchmark-dev xvfb openbox weston xdotool wmctrl x11-utils x11-xserver-utils
                clang-tidy clang-format dbus-daemon at-spi2-core orca speech-dispatcher
                speech-dispatcher-espeak-ng)
 # What scripts/package adds to build and check the Debian package.

@@ -125,6 +125,11 @@ void WindowPlacement::Scale(double devicePixelRatio, double zoom) {
     zoom_ = zoom;
     scale_(devicePixelRatio, zoom);
     window_->layout()->activate();
+    // The layout gives the new size as the window's minimum: the window takes it at once, unless
+    // it is maximised or full screen, so that the frame is placed at the size it will have.
+    if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        window_->resize(window_->minimumSize());
+    }
 }
 
 // A change of the screen's size or scale, or a move to another screen, fits the window again.
