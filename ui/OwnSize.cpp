@@ -20,8 +20,10 @@ namespace {
 // full-screen state that comes with it: xfwm4, IceWM and KWin tell of the size first.
 constexpr int SettleMs = 100;
 // While a window manager holds the frame in a drag, it may drop the window's own requests for
-// its size, as Marco does: asked again for as long as that, a settle's time apart.
-constexpr int SettleTries = 100;
+// its size, as Marco does: asked again a settle's time apart, for a minute at most, so that a
+// window manager that holds the window at a size of its own, as a tiling one does, is not fought
+// for good.
+constexpr int SettleTries = 600;
 
 // Keeps the window at its minimum size unless it is maximised or full screen: looked at at once
 // where the window system tells of the state with the size, else settle milliseconds after a
@@ -37,7 +39,6 @@ class OwnSize : public QObject {
   protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() == QEvent::Resize) {
-            tries_ = 0;
             if (settle_.interval() == 0) {
                 Keep();
             } else {
@@ -67,14 +68,20 @@ class OwnSize : public QObject {
         if (enlarged) {
             return;
         }
-        if (window_->size() != own) {
-            window_->resize(own);
-        } else if (!taken) {
-            window_->windowHandle()->resize(own); // asked again: Qt has the size already
-        } else {
+        if (window_->size() == own && taken) {
+            tries_ = 0;
             return;
         }
-        if (settle_.interval() > 0 && ++tries_ < SettleTries) {
+        if (tries_ >= SettleTries) {
+            return;
+        }
+        if (window_->size() != own) {
+            window_->resize(own);
+        } else {
+            window_->windowHandle()->resize(own); // asked again: Qt has the size already
+        }
+        if (settle_.interval() > 0) {
+            ++tries_;
             settle_.start();
         }
     }
