@@ -789,6 +789,43 @@ class GameTest : public QObject {
         QCOMPARE(WindowPlacement::KeptOnScreen(available, QRect(at, QSize(679, 587))), kept);
     }
 
+    // The frame's corner, worked out in the screen's pixels, back in logical pixels: the point
+    // that Qt's rounding takes there, else the nearest one left and up of it, so that the frame
+    // never ends past the screen's edge; but never left or up of the free area's corner.
+    void logicalPointOfAScreenPixel_data() {
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QPoint>("least");
+        QTest::addColumn<QPoint>("logical");
+        const QPoint none(0, 0);
+        QTest::newRow("scale 1") << QPoint(523, 373) << none << 1.0 << none << QPoint(523, 373);
+        QTest::newRow("scale 2, exact") << QPoint(130, 6) << none << 2.0 << none << QPoint(65, 3);
+        QTest::newRow("scale 2, between") << QPoint(131, 7) << none << 2.0 << none << QPoint(65, 3);
+        // 263 would land at 657.5, rounded to 658: a pixel past where the frame fits.
+        QTest::newRow("scale 2.5, 657 x 6")
+            << QPoint(657, 6) << none << 2.5 << none << QPoint(262, 2);
+        QTest::newRow("scale 2.5, 658 x 8")
+            << QPoint(658, 8) << none << 2.5 << none << QPoint(263, 3);
+        QTest::newRow("scale 3, 659 x 2")
+            << QPoint(659, 2) << none << 3.0 << none << QPoint(219, 0);
+        QTest::newRow("scale 1.75, 523 x 3")
+            << QPoint(523, 3) << none << 1.75 << none << QPoint(299, 1);
+        // A panel 27 pixels high: 10 would land at 25, on the panel.
+        QTest::newRow("scale 2.5, below a panel")
+            << QPoint(100, 27) << none << 2.5 << QPoint(0, 27) << QPoint(40, 11);
+        QTest::newRow("scale 2, second screen") << QPoint(1920 + 131, 7) << QPoint(1920, 0) << 2.0
+                                                << QPoint(1920, 0) << QPoint(1920 + 65, 3);
+    }
+    void logicalPointOfAScreenPixel() {
+        QFETCH(QPoint, pixel);
+        QFETCH(QPoint, origin);
+        QFETCH(double, scale);
+        QFETCH(QPoint, least);
+        QFETCH(QPoint, logical);
+        QCOMPARE(WindowPlacement::LogicalPoint(pixel, origin, scale, least), logical);
+    }
+
     // The zoom that shrinks the window into a free area too small for its frame: the tighter of
     // the two directions, and 1 wherever the frame fits as it is.
     void zoomToFitTheFreeArea_data() {

@@ -71,6 +71,13 @@ class PlacementTest : public QObject {
         QTest::newRow("640 x 480") << QSize(640, 480) << 0 << "" << true;
         QTest::newRow("1920 x 1080 at 2") << QSize(1920, 1080) << 0 << "2" << true;
         QTest::newRow("1920 x 1080 at 1.5") << QSize(1920, 1080) << 0 << "1.5" << false;
+        QTest::newRow("1920 x 1080 at 2.5") << QSize(1920, 1080) << 0 << "2.5" << true;
+        QTest::newRow("1920 x 1080 at 3") << QSize(1920, 1080) << 0 << "3" << true;
+        QTest::newRow("1920 x 1080 at 1.25") << QSize(1920, 1080) << 0 << "1.25" << false;
+        QTest::newRow("1920 x 1080 at 2.75, 40-px panel")
+            << QSize(1920, 1080) << 40 << "2.75" << true;
+        QTest::newRow("1366 x 768 at 1.75, 40-px panel")
+            << QSize(1366, 768) << 40 << "1.75" << true;
     }
     void frameLiesOnTheScreen() {
         QFETCH(QSize, screen);
@@ -105,14 +112,14 @@ class PlacementTest : public QObject {
         QRect frame, expected;
         const bool placed = WaitFor([&] {
             frame = Frame(window);
-            // Where the game asked for it, in its own logical pixels, as the screen has it.
-            const QRect logical(QPoint(0, 0), (QSizeF(free.size()) / ratio).toSize());
-            const QSize size = (QSizeF(frame.size()) / ratio).toSize();
+            // Its own corner, scaled, where the frame fits from there: a logical pixel's
+            // rounding left or up of it at most.
             expected =
-                QRect(WindowPlacement::FrameCorner(TForm1::OuterCorner, logical, size) * ratio,
+                QRect(WindowPlacement::FrameCorner(TForm1::OuterCorner * ratio, free, frame.size()),
                       frame.size());
-            return free.contains(frame) &&
-                   (frame.topLeft() - expected.topLeft()).manhattanLength() <= 2 * ratio &&
+            const QPoint off = expected.topLeft() - frame.topLeft();
+            return free.contains(frame) && off.x() >= 0 && off.y() >= 0 && off.x() < ratio + 1 &&
+                   off.y() < ratio + 1 &&
                    (frame.width() < qFloor(TForm1::ClientSize.width() * ratio)) == zoomed;
         });
         QVERIFY2(placed, qPrintable("frame at " + Describe(frame) + ", expected at " +

@@ -25,7 +25,18 @@ class WindowTest : public QObject {
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
+    // The client area as large as the window has it now.
+    QImage WholeClient() {
+        const QSize size = x11::WindowGeometry(window_).size() - QSize(0, screen_.MenuHeight());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, screen_.ClientCorner().x(), screen_.ClientCorner().y(), size.width(),
+                         size.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
     QRgb Disc(const QImage& client, int c, int r) { return client.pixel(CellCentre(c, r)); }
+    // Asks the window manager to add or remove states of the window, as its buttons and keys do.
+    void WindowState(const QString& change) { Run("wmctrl", {"-i", "-r", window_, "-b", change}); }
     bool Blinker(const QImage& client, bool vertical) {
         const bool across = Disc(client, 10, 10) == Black && Disc(client, 12, 10) == Black;
         const bool down = Disc(client, 11, 9) == Black && Disc(client, 11, 11) == Black;
@@ -155,6 +166,84 @@ class WindowTest : public QObject {
         Run("xdotool", {"windowactivate", window_});
         QVERIFY(WaitFor([this] { return Viewable(); }));
         QVERIFY(WaitFor([this, &paused] { return Client() == paused; }));
+    }
+
+    // Maximised or full screen through the window manager, the window fills the screen, the board
+    // at the top left and sky blue beyond it, and clicks find their cells; back from there, it has
+    // its own size and place again.
+    void enlargedAndBackThroughTheWindowManager_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("wholeScreen"); // else the window manager's title bar stays
+        QTest::newRow("maximised") << "maximized_vert,maximized_horz" << false;
+        QTest::newRow("full screen") << "fullscreen" << true;
+    }
+    void enlargedAndBackThroughTheWindowManager() {
+        QFETCH(QString, state);
+        QFETCH(bool, wholeScreen);
+        const QRect normal = x11::WindowGeometry(window_);
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        screen_.ClickMenu(screen_.Twin().N4);
+        QVERIFY(WaitFor([this] { return Client().pixel(15, 15) == Black; }));
+
+        WindowState("add," + state);
+        QRect enlarged;
+        QVERIFY2(WaitFor([&] {
+                     enlarged = x11::WindowGeometry(window_);
+                     return enlarged.width() == screen.width() &&
+                            (enlarged.height() == screen.height()) == wholeScreen &&
+                            enlarged.height() > screen.height() * 9 / 10;
+                 }),
+                 qPrintable(QString("%1 x %2").arg(enlarged.width()).arg(enlarged.height())));
+        screen_.Locate(window_);
+        QVERIFY(WaitFor([this] {
+            const QImage client = WholeClient();
+            const QPoint corner(client.width() - 1, client.height() - 1);
+            return client.pixel(15, 15) == Black && client.pixel(654, 514) == Black &&
+                   client.pixel(700, 100) == TForm1::SkyBlue &&
+                   client.pixel(100, 600) == TForm1::SkyBlue &&
+                   client.pixel(corner) == TForm1::SkyBlue;
+        }));
+        screen_.ClickCell(4, 6);
+        QVERIFY(WaitFor([this] { return Disc(Client(), 4, 6) == Black; }));
+        screen_.ClickCell(31, 24);
+        QVERIFY(WaitFor([this] { return Disc(Client(), 31, 24) == Black; }));
+
+        WindowState("remove," + state);
+        QRect back;
+        QVERIFY2(WaitFor([&] { return (back = x11::WindowGeometry(window_)) == normal; }),
+                 qPrintable(QString("%1,%2 %3 x %4")
+                                .arg(back.x())
+                                .arg(back.y())
+                                .arg(back.width())
+                                .arg(back.height())));
+        screen_.Locate(window_);
+        QVERIFY(WaitFor([this] {
+            const QImage client = Client();
+            return Disc(client, 4, 6) == Black && Disc(client, 31, 24) == Black;
+        }));
+    }
+
+    // A drag on the frame's corner grows the window while the button is held, and a size that
+    // something forces on it takes it out of its own size; both end at its own size.
+    void dragAndForcedSizeEndAtTheOwnSize() {
+        const QSize own = x11::WindowGeometry(window_).size();
+        const QPoint grip = x11::Frame(window_).bottomRight() - QPoint(1, 1);
+        x11::MoveTo(grip);
+        Run("xdotool", {"mousedown", "1"});
+        for (int step = 1; step <= 10; ++step) {
+            x11::MoveTo(grip + QPoint(10, 8) * step);
+            QTest::qWait(50);
+        }
+        const bool grew =
+            WaitFor([&] { return x11::WindowGeometry(window_).width() > own.width(); });
+        Run("xdotool", {"mouseup", "1"});
+        QVERIFY(grew);
+        QVERIFY(WaitFor([&] { return x11::WindowGeometry(window_).size() == own; }));
+
+        Run("xdotool", {"windowsize", window_, "900", "700"});
+        QTest::qWait(500);
+        QVERIFY(WaitFor([&] { return x11::WindowGeometry(window_).size() == own; }));
+        screen_.Locate(window_); // the window manager may move a window it resizes
     }
 
     void exitEndsTheProgram() {

@@ -3,39 +3,109 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#ifdef LIFE_UNIX_DESKTOP
+#include "X11Window.h"
+
+#include <optional>
+#include <qpa/qplatformwindow.h>
+#endif
 
 namespace {
 
-// Keeps the window at its minimum size unless it is maximised or full screen.
+// How long an X11 window manager may take, after a new size, to tell of the maximised or
+// full-screen state that comes with it: xfwm4, IceWM and KWin tell of the size first.
+constexpr int SettleMs = 100;
+// While a window manager holds the frame in a drag, it may drop the window's own requests for
+// its size, as Marco does: asked again a settle's time apart, for a minute at most, so that a
+// window manager that holds the window at a size of its own, as a tiling one does, is not fought
+// for good.
+constexpr int SettleTries = 600;
+
+// Keeps the window at its minimum size unless it is maximised or full screen: looked at at once
+// where the window system tells of the state with the size, else settle milliseconds after a
+// resize, and again until the window system has the size.
 class OwnSize : public QObject {
   public:
-    using QObject::QObject;
+    OwnSize(QWidget* window, int settle) : QObject(window), window_(window) {
+        settle_.setSingleShot(true);
+        settle_.setInterval(settle);
+        connect(&settle_, &QTimer::timeout, this, &OwnSize::Keep);
+    }
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Resize && window->isVisible() &&
-            !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-            !window->minimumSize().isEmpty() && window->size() != window->minimumSize()) {
-            window->resize(window->minimumSize());
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            if (settle_.interval() == 0) {
+                Keep();
+            } else {
+                settle_.start();
+            }
         }
         return false;
     }
+
+  private:
+    void Keep() {
+        const QSize own = window_->minimumSize();
+        if (!window_->isVisible() || own.isEmpty()) {
+            return;
+        }
+        bool enlarged = window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        bool taken = true; // the window system has the window at its own size
+#ifdef LIFE_UNIX_DESKTOP
+        const QWindow* window = window_->windowHandle();
+        if (const std::optional<X11Window> x11 = X11Window::Of(*window)) {
+            enlarged = x11->enlarged;
+            // Qt's own scale, as Qt takes the size to the screen's pixels.
+            const double scale = window->devicePixelRatio() / window->handle()->devicePixelRatio();
+            taken = x11->size == own * scale;
+        }
+#endif
+        if (enlarged) {
+            return;
+        }
+        if (window_->size() == own && taken) {
+            tries_ = 0;
+            return;
+        }
+        if (tries_ >= SettleTries) {
+            return;
+        }
+        if (window_->size() != own) {
+            window_->resize(own);
+        } else {
+            window_->windowHandle()->resize(own); // asked again: Qt has the size already
+        }
+        if (settle_.interval() > 0) {
+            ++tries_;
+            settle_.start();
+        }
+    }
+
+    QWidget* window_;
+    QTimer settle_;
+    int tries_ = 0;
 };
 
 } // namespace
 
 void KeepOwnSize(QWidget* window) {
-    if (!QGuiApplication::platformName().startsWith("wayland")) {
-        window->layout()->setSizeConstraint(QLayout::SetFixedSize);
-        // Windows shows a window of a fixed size with a thin frame and its maximise button off;
-        // with a maximise button, it would take the window to the screen's corner at its size.
-        if (QGuiApplication::platformName() == "windows") {
-            window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-        }
+    const QString platform = QGuiApplication::platformName();
+    // A window manager offers to maximise only a window whose size is not fixed. A Wayland
+    // compositor tells of the state with the size.
+    if (platform == "xcb" || platform.startsWith("wayland")) {
+        window->layout()->setSizeConstraint(QLayout::SetMinimumSize);
+        window->installEventFilter(new OwnSize(window, platform == "xcb" ? SettleMs : 0));
         return;
     }
-    window->layout()->setSizeConstraint(QLayout::SetMinimumSize);
-    window->installEventFilter(new OwnSize(window));
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Windows shows a window of a fixed size with a thin frame and its maximise button off; with
+    // a maximise button, it would take the window to the screen's corner at its size.
+    if (platform == "windows") {
+        window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    }
 }

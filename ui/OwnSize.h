@@ -1,7 +1,9 @@
-// The window's own size, which its layout gives as its minimum. On X11 the size is fixed. On
-// Wayland a fixed size cannot be maximised: the compositor's maximised size must be taken as it
-// comes, so there the window takes any size in a maximised or full-screen state and goes back to
-// its own in every other.
+// The window's own size, which its layout gives as its minimum. On X11 and Wayland the window
+// can be maximised: the window manager's or compositor's maximised or full-screen size is taken
+// as it comes, and in every other state the window goes back to its own size, after a drag on its
+// frame or a size forced on it too. On X11 the state and the size are asked of the X server: a
+// window manager may tell of the size before the state, drop the window's requests while it
+// holds the frame, or end a state in a way that Qt misses. Elsewhere the size is fixed.
 #pragma once
 
 class QWidget;

@@ -6,8 +6,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -18,6 +21,31 @@ constexpr int ZoomTries = 20;
 constexpr double ZoomStep = 0.99;
 // Below this a window would be unreadable anyway: the zoom stops there.
 constexpr double SmallestZoom = 0.1;
+
+// The window system's own numbers, in the screen's pixels. Qt rounds each of its logical
+// numbers on its own, the frame's size, each of its margins and the screen's free area, so at a
+// scale such as 2.5 a frame fitted by them can end a pixel or three past the screen's edge.
+
+// Qt's own scale, from logical pixels to the window system's; the window system's, as Wayland
+// has, is not in it.
+double ScaleOf(const QWindow* window) {
+    return window->devicePixelRatio() / window->handle()->devicePixelRatio();
+}
+QPoint OriginOf(const QWindow* window) {
+    return window->screen()->handle()->geometry().topLeft();
+}
+QRect FreePixels(const QWindow* window) {
+    return window->screen()->handle()->availableGeometry();
+}
+QRect FramePixels(const QWindow* window) {
+    const QPlatformWindow* native = window->handle();
+    return native->geometry().marginsAdded(native->frameMargins());
+}
+
+// Where Qt takes a logical point: each coordinate scaled from the screen's origin and rounded.
+int ScreenPixel(int logical, int origin, double scale) {
+    return origin + qRound((logical - origin) * scale);
+}
 
 } // namespace
 
@@ -49,19 +77,32 @@ bool WindowPlacement::eventFilter(QObject* /*watched*/, QEvent* event) {
     return false;
 }
 
+// Worked out in the screen's pixels, where the frame's edge lies exactly.
 void WindowPlacement::Place() {
     Fit();
     placedFrame_ = window_->frameGeometry().size();
-    const QScreen* screen = window_->windowHandle()->screen();
-    window_->windowHandle()->setFramePosition(
-        FrameCorner(corner_, screen->availableGeometry(), placedFrame_));
+    QWindow* window = window_->windowHandle();
+    const double scale = ScaleOf(window);
+    const QPoint origin = OriginOf(window);
+    const QRect free = FreePixels(window);
+    const QPoint wanted(ScreenPixel(corner_.x(), origin.x(), scale),
+                        ScreenPixel(corner_.y(), origin.y(), scale));
+    const QPoint corner = FrameCorner(wanted, free, FramePixels(window).size());
+    window->setFramePosition(LogicalPoint(corner, origin, scale, free.topLeft()));
 }
 
 // The picture at the screen's own pixels, and the whole window zoomed down where its frame would
-// not fit the screen's free area.
+// not fit the screen's free area: that area rounded down to logical pixels, the frame's margins
+// rounded up.
 void WindowPlacement::Fit() {
-    const QSize available = window_->windowHandle()->screen()->availableGeometry().size();
-    const QSize margins = window_->frameGeometry().size() - window_->size(); // none unframed
+    const QWindow* window = window_->windowHandle();
+    const double scale = ScaleOf(window);
+    const QSize free = FreePixels(window).size();
+    const QSize available(int(std::floor(free.width() / scale)),
+                          int(std::floor(free.height() / scale)));
+    const QSize frame = FramePixels(window).size() - window->handle()->geometry().size();
+    const QSize margins(int(std::ceil(frame.width() / scale)),
+                        int(std::ceil(frame.height() / scale))); // none unframed
     const double ratio = window_->devicePixelRatioF();
     Scale(ratio, 1);
     double zoom = ZoomToFit(available, margins, window_->sizeHint());
@@ -84,6 +125,11 @@ void WindowPlacement::Scale(double devicePixelRatio, double zoom) {
     zoom_ = zoom;
     scale_(devicePixelRatio, zoom);
     window_->layout()->activate();
+    // The layout gives the new size as the window's minimum: the window takes it at once, unless
+    // it is maximised or full screen, so that the frame is placed at the size it will have.
+    if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        window_->resize(window_->minimumSize());
+    }
 }
 
 // A change of the screen's size or scale, or a move to another screen, fits the window again.
@@ -102,11 +148,12 @@ void WindowPlacement::Refit() {
     Fit();
     // Once the window system has the new size: a move sent with the resize goes astray.
     QTimer::singleShot(0, this, [this] {
-        const QRect frame = window_->frameGeometry();
-        const QPoint kept =
-            KeptOnScreen(window_->windowHandle()->screen()->availableGeometry(), frame);
+        QWindow* window = window_->windowHandle();
+        const QRect frame = FramePixels(window), free = FreePixels(window);
+        const QPoint kept = KeptOnScreen(free, frame);
         if (kept != frame.topLeft()) {
-            window_->windowHandle()->setFramePosition(kept);
+            window->setFramePosition(
+                LogicalPoint(kept, OriginOf(window), ScaleOf(window), free.topLeft()));
         }
     });
 }
@@ -124,6 +171,20 @@ QPoint WindowPlacement::FrameCorner(QPoint wanted, const QRect& available, QSize
 QPoint WindowPlacement::KeptOnScreen(const QRect& available, const QRect& frame) {
     const QPoint fitted = FrameCorner(frame.topLeft(), available, frame.size());
     return {std::min(fitted.x(), frame.x()), std::min(fitted.y(), frame.y())};
+}
+
+QPoint WindowPlacement::LogicalPoint(QPoint pixel, QPoint origin, double scale, QPoint least) {
+    const auto logical = [scale](int at, int first, int from) {
+        int point = from + qRound((at - from) / scale);
+        while (ScreenPixel(point, from, scale) > at) {
+            --point;
+        }
+        while (ScreenPixel(point, from, scale) < first) {
+            ++point;
+        }
+        return point;
+    };
+    return {logical(pixel.x(), least.x(), origin.x()), logical(pixel.y(), least.y(), origin.y())};
 }
 
 double WindowPlacement::ZoomToFit(QSize available, QSize margins, QSize natural) {

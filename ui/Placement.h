@@ -1,8 +1,8 @@
 // Where the window stands on the desktop: its frame's corner at a place of its own where the
-// whole frame fits the screen's free area, moved left and up just enough where it does not, and
-// the window zoomed down where even that is not enough. Worked out again when the window goes to
-// another screen or the screen changes its size or scale. Knows a window, a corner and how to
-// scale the window, and nothing of what the window shows.
+// whole frame fits the screen's free area, to the screen's pixel, moved left and up just enough
+// where it does not, and the window zoomed down where even that is not enough. Worked out again
+// when the window goes to another screen or the screen changes its size or scale. Knows a window, a
+// corner and how to scale the window, and nothing of what the window shows.
 #pragma once
 
 #include <QObject>
@@ -31,6 +31,10 @@ class WindowPlacement : public QObject {
     // A frame already on the screen, after a refit: moved left and up only as far as it must to
     // lie on available, never further, and never right or down.
     static QPoint KeptOnScreen(const QRect& available, const QRect& frame);
+    // The logical point that Qt takes to the screen's pixel, or the nearest one up and left of
+    // it where none lands there exactly; but none that lands up or left of least. Qt takes each
+    // logical coordinate to origin + round((coordinate - origin) * scale).
+    static QPoint LogicalPoint(QPoint pixel, QPoint origin, double scale, QPoint least);
     // The zoom below 1 that shrinks a window of natural size, in a frame margins larger, to fit
     // available; 1 where it fits as it is.
     static double ZoomToFit(QSize available, QSize margins, QSize natural);
