@@ -7,20 +7,33 @@
 
 namespace {
 
-// Keeps the window at its minimum size unless it is maximised or full screen.
+// Keeps the window at its own size, its layout's minimum, unless it is maximised or full screen.
+// Its layout changes that size when the window is zoomed to fit a screen: the window follows.
 class OwnSize : public QObject {
   public:
     using QObject::QObject;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Resize && window->isVisible() &&
-            !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-            !window->minimumSize().isEmpty() && window->size() != window->minimumSize()) {
-            window->resize(window->minimumSize());
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::LayoutRequest ||
+            type == QEvent::WindowStateChange) {
+            Keep(static_cast<QWidget*>(watched));
         }
         return false;
+    }
+
+  private:
+    static void Keep(QWidget* window) {
+        if (!window->isVisible() ||
+            window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            return;
+        }
+        // Worked out from the layout's items, up to date even before the layout activates.
+        const QSize own = window->layout()->totalMinimumSize();
+        if (!own.isEmpty() && window->size() != own) {
+            window->resize(own);
+        }
     }
 };
 
@@ -36,6 +49,9 @@ void KeepOwnSize(QWidget* window) {
         }
         return;
     }
-    window->layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    // No minimum for Qt to hold the window to: a maximised or full-screen size below it would be
+    // answered with the minimum, which the compositor takes as a protocol error and ends the
+    // game. The filter alone keeps the window's own size.
+    window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
     window->installEventFilter(new OwnSize(window));
 }

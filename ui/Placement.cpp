@@ -1,6 +1,7 @@
 #include "Placement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QTimer>
@@ -18,6 +19,30 @@ constexpr int ZoomTries = 20;
 constexpr double ZoomStep = 0.99;
 // Below this a window would be unreadable anyway: the zoom stops there.
 constexpr double SmallestZoom = 0.1;
+// A Wayland compositor tells its windows neither where its panels are nor how tall a title bar
+// it draws itself. Where it tells nothing, room is left for one of the usual size: GNOME Shell's
+// and weston's top bar, and the title bar of sway or KWin.
+constexpr int UsualPanel = 32;
+constexpr int UsualTitleBar = 30;
+
+// The screen's free area and the frame's margins as they are known: on Wayland, with room for
+// the panel and the title bar that the compositor did not tell of.
+std::pair<QSize, QSize> Room(const QWidget* window) {
+    const QScreen* screen = window->windowHandle()->screen();
+    QSize available = screen->availableGeometry().size();
+    QSize margins = window->frameGeometry().size() - window->size(); // none unframed
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        if (screen->availableGeometry() == screen->geometry()) {
+            available.rheight() -= UsualPanel;
+        }
+        const bool framed = !(window->windowFlags() & Qt::FramelessWindowHint) &&
+                            !(window->windowState() & Qt::WindowFullScreen);
+        if (framed && margins.height() == 0) { // the compositor draws the title bar
+            margins.rheight() += UsualTitleBar;
+        }
+    }
+    return {available, margins};
+}
 
 } // namespace
 
@@ -60,8 +85,7 @@ void WindowPlacement::Place() {
 // The picture at the screen's own pixels, and the whole window zoomed down where its frame would
 // not fit the screen's free area.
 void WindowPlacement::Fit() {
-    const QSize available = window_->windowHandle()->screen()->availableGeometry().size();
-    const QSize margins = window_->frameGeometry().size() - window_->size(); // none unframed
+    const auto [available, margins] = Room(window_);
     const double ratio = window_->devicePixelRatioF();
     Scale(ratio, 1);
     double zoom = ZoomToFit(available, margins, window_->sizeHint());
