@@ -60,6 +60,10 @@ WindowPlacement::WindowPlacement(QWidget* window, QPoint corner, Scaler scale)
 bool WindowPlacement::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (event->type() == QEvent::Show && !shown_) {
         shown_ = true;
+        // A Wayland compositor places the window by the size it first shows at: fitted already.
+        if (QGuiApplication::platformName().startsWith("wayland")) {
+            Fit();
+        }
         QTimer::singleShot(0, this, &WindowPlacement::Place);
         FollowScreen(window_->windowHandle()->screen());
         connect(window_->windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
