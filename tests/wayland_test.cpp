@@ -1,15 +1,20 @@
-// The real game under a Wayland compositor: weston, nested on an Xvfb of the test's own, shows
-// the game's window, and the test drives it with the pointer and keys that weston passes on
-// from that X server. Weston places windows where it likes, so the game's client area is found
-// on the screen by its sky blue.
+// The real game under Wayland compositors. Weston, nested on an Xvfb of the test's own, shows
+// the game's window, and the test drives it with the pointer and keys that weston passes on from
+// that X server; weston places windows where it likes, so the game's client area is found on the
+// screen by its sky blue. Sway runs headless, and tells of its windows through its IPC.
 #include "GameOnScreen.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScreen>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
+#include <unistd.h>
 
 using x11::Run;
 using x11::WaitFor;
@@ -379,6 +384,192 @@ class SmallOutputTest : public QObject {
     }
 };
 
+// The game under sway, headless and drawing in software, as a tiling desktop puts it: floating
+// here, as sway shows a dialog-sized window, with sway's own title bar above it. Sway tells
+// where its windows are through its IPC, and shows them to grim.
+class SwayTest : public QObject {
+    Q_OBJECT
+
+  public:
+    SwayTest(QSize output, int scale) : output_(output), scale_(scale) {}
+
+  private:
+    // Sway will not run as root: there it runs as nobody, in a runtime directory of nobody's.
+    static constexpr uid_t Nobody = 65534;
+
+    QSize output_; // logical
+    int scale_;
+    QTemporaryDir runtime_;
+    QProcess sway_, life_;
+    QString ipc_; // sway's IPC socket
+    QRect own_;   // the client area at the window's own size, in the output's pixels
+
+    struct Window {
+        QRect frame; // with sway's title bar and border, logical
+        bool fullScreen = false;
+    };
+
+    QString Sway(const QStringList& arguments) const {
+        QProcess swaymsg;
+        swaymsg.start("swaymsg", QStringList{"-s", ipc_} + arguments);
+        swaymsg.waitForFinished(10000);
+        return QString::fromUtf8(swaymsg.readAllStandardOutput());
+    }
+    static QRect Rect(const QJsonValue& value) {
+        const QJsonObject rect = value.toObject();
+        return {rect["x"].toInt(), rect["y"].toInt(), rect["width"].toInt(),
+                rect["height"].toInt()};
+    }
+    static std::optional<Window> Found(const QJsonObject& node) {
+        if (node["name"].toString() == "Form1") {
+            const QRect rect = Rect(node["rect"]);
+            const QRect title = Rect(node["deco_rect"]); // of a floating window, on the output
+            const bool fullScreen = node["fullscreen_mode"].toInt() != 0;
+            return Window{title.isEmpty() || fullScreen ? rect : rect.united(title), fullScreen};
+        }
+        for (const char* list : {"nodes", "floating_nodes"}) {
+            for (const QJsonValue child : node[list].toArray()) {
+                if (std::optional<Window> window = Found(child.toObject())) {
+                    return window;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<Window> Tree() const {
+        return Found(QJsonDocument::fromJson(Sway({"-t", "get_tree"}).toUtf8()).object());
+    }
+    // The client area as sway shows it, in the output's own pixels.
+    QRect Client() const {
+        QProcess grim;
+        grim.setProcessEnvironment(life_.processEnvironment());
+        grim.start("grim", {"-"});
+        grim.waitForFinished(10000);
+        return SkyBlueArea(
+            QImage::fromData(grim.readAllStandardOutput()).convertToFormat(QImage::Format_RGB32));
+    }
+    // The frame on the output, title bar included, and the client area in it uncut.
+    bool Whole(const Window& window, const QRect& client) const {
+        const double across = double(client.width()) / TForm1::ClientSize.width();
+        const double down = double(client.height()) / TForm1::ClientSize.height();
+        return !client.isEmpty() && QRect(QPoint(0, 0), output_).contains(window.frame) &&
+               std::abs(across - down) < 0.01;
+    }
+    static QString Describe(const std::optional<Window>& window, const QRect& client) {
+        const auto text = [](QRect r) {
+            return QString("%1 x %2 at %3, %4")
+                .arg(r.width())
+                .arg(r.height())
+                .arg(r.x())
+                .arg(r.y());
+        };
+        return QString("frame %1, client area %2")
+            .arg(window ? text(window->frame) : QString("none"), text(client));
+    }
+    // Waits for the window and its client area to be so.
+    bool WaitUntil(const std::function<bool(const Window&, const QRect&)>& condition) {
+        std::optional<Window> window;
+        QRect client;
+        const bool met = WaitFor([&] {
+            window = Tree();
+            client = Client();
+            return window && condition(*window, client);
+        });
+        if (!met) {
+            qWarning("%s", qPrintable(Describe(window, client)));
+        }
+        return met;
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(runtime_.isValid());
+        QFile config(runtime_.filePath("config"));
+        QVERIFY(config.open(QFile::WriteOnly));
+        config.write(QString("output HEADLESS-1 resolution %1x%2 scale %3\n"
+                             "xwayland disable\n"
+                             "for_window [title=\"^Form1$\"] floating enable\n")
+                         .arg(output_.width() * scale_)
+                         .arg(output_.height() * scale_)
+                         .arg(scale_)
+                         .toUtf8());
+        config.close();
+        QFile::setPermissions(runtime_.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+        environment.insert("HOME", runtime_.path());
+        environment.insert("WLR_BACKENDS", "headless");
+        environment.insert("WLR_RENDERER", "pixman");
+        environment.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+        sway_.setProcessEnvironment(environment);
+        sway_.setProcessChannelMode(QProcess::MergedChannels);
+        sway_.setStandardOutputFile(QProcess::nullDevice());
+        QStringList command{"sway", "-c", config.fileName()};
+        if (geteuid() == 0) {
+            QVERIFY(chown(QFile::encodeName(runtime_.path()).constData(), Nobody, Nobody) == 0);
+            command = QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} +
+                      command;
+        }
+        sway_.start(command.takeFirst(), command);
+        QVERIFY(sway_.waitForStarted());
+        QString socket;
+        QVERIFY(WaitFor([&] {
+            const QDir dir(runtime_.path());
+            const QStringList sockets = dir.entryList({"wayland-?"}, QDir::System);
+            const QStringList ipc = dir.entryList({"sway-ipc.*.sock"}, QDir::System);
+            if (sockets.isEmpty() || ipc.isEmpty()) {
+                return false;
+            }
+            socket = sockets.first();
+            ipc_ = dir.filePath(ipc.first());
+            return true;
+        }));
+
+        environment.insert("WAYLAND_DISPLAY", socket);
+        environment.insert("QT_QPA_PLATFORM", "wayland");
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        life_.setProcessEnvironment(environment);
+        life_.setProcessChannelMode(QProcess::ForwardedChannels);
+        life_.start(QStringLiteral(LIFE_BINARY), {});
+        QVERIFY(life_.waitForStarted());
+        QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
+            const bool steady = client == own_; // the same in two shots running
+            own_ = client;
+            return steady && Whole(window, client);
+        }));
+    }
+    void cleanupTestCase() {
+        Stop(life_);
+        Stop(sway_);
+    }
+
+    // Zoomed down to fit, sway's title bar included.
+    void fitted() {
+        QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
+            return Whole(window, client) && client == own_;
+        }));
+        QVERIFY(own_.width() < TForm1::ClientSize.width() * scale_);
+    }
+
+    // Full screen, the window takes the whole output as sway gives it; back, its own size.
+    void fullScreenAndBack() {
+        Sway({"[title=\"^Form1$\"]", "fullscreen", "enable"});
+        QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
+            return window.fullScreen && client.width() == output_.width() * scale_ &&
+                   client.bottom() == output_.height() * scale_ - 1;
+        }));
+        QCOMPARE(life_.state(), QProcess::Running);
+        Sway({"[title=\"^Form1$\"]", "fullscreen", "disable"});
+        QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
+            return !window.fullScreen && client.size() == own_.size() && Whole(window, client);
+        }));
+        QCOMPARE(life_.state(), QProcess::Running);
+    }
+};
+
 int main(int argc, char* argv[]) {
     // No window manager: weston's window is all. Large enough for a 1920 x 1080 output.
     const x11::Session session({}, "2048x1280x24");
@@ -389,8 +580,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     WaylandTest test;
     SmallOutputTest small(QSize(1024, 600), 1), scaled(QSize(960, 540), 2);
+    SwayTest swaySmall(QSize(1024, 600), 1), swayScaled(QSize(960, 540), 2);
     int failed = 0;
-    for (QObject* suite : std::initializer_list<QObject*>{&test, &small, &scaled}) {
+    for (QObject* suite :
+         std::initializer_list<QObject*>{&test, &small, &scaled, &swaySmall, &swayScaled}) {
         failed += QTest::qExec(suite, argc, argv);
     }
     return failed;
