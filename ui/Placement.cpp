@@ -19,11 +19,11 @@ constexpr int ZoomTries = 20;
 constexpr double ZoomStep = 0.99;
 // Below this a window would be unreadable anyway: the zoom stops there.
 constexpr double SmallestZoom = 0.1;
-// A Wayland compositor tells its windows neither where its panels are nor how tall a title bar
-// it draws itself. Where it tells nothing, room is left for one of the usual size: GNOME Shell's
-// and weston's top bar, and the title bar of sway or KWin.
+// A Wayland compositor tells its windows neither where its panels are nor how large a frame it
+// draws itself. Where it tells nothing, room is left for those of the usual size: GNOME Shell's
+// and weston's top bar, and the title bar and borders of sway or KWin.
 constexpr int UsualPanel = 32;
-constexpr int UsualTitleBar = 30;
+constexpr QSize UsualFrame{4, 30};
 
 // The screen's free area and the frame's margins as they are known: on Wayland, with room for
 // the panel and the title bar that the compositor did not tell of.
@@ -37,8 +37,8 @@ std::pair<QSize, QSize> Room(const QWidget* window) {
         }
         const bool framed = !(window->windowFlags() & Qt::FramelessWindowHint) &&
                             !(window->windowState() & Qt::WindowFullScreen);
-        if (framed && margins.height() == 0) { // the compositor draws the title bar
-            margins.rheight() += UsualTitleBar;
+        if (framed && margins.isNull()) { // the compositor draws the frame
+            margins = UsualFrame;
         }
     }
     return {available, margins};
