@@ -286,9 +286,14 @@ class SmallOutputTest : public QObject {
     void ClickMaximize() const {
         x11::ClickAt(QPoint(client_.right() + Px(Border) - Px(38), FrameTop() + Px(15)));
     }
-    void CompositorMaximize() const {
+    // The title bar's button where no keys are given, else weston's own keys for it.
+    void Request(const QString& keys) const {
+        if (keys.isEmpty()) {
+            ClickMaximize();
+            return;
+        }
         x11::ClickAt(client_.topLeft() + QPoint(Px(5), Px(5))); // focus; no board, no cell
-        Run("xdotool", {"key", "super+shift+m"});
+        Run("xdotool", {"key", keys});
     }
     // The whole frame on the output, below weston's panel, and the client area uncut.
     bool Whole() const {
@@ -323,24 +328,28 @@ class SmallOutputTest : public QObject {
                                          .arg(FrameTop())));
     }
 
-    // Maximised, the window takes all of the output below the panel, as the compositor asks, and
-    // the game runs on; restored, it has its own size again, whole.
+    // Maximised, the window takes all of the output below the panel, and full screen all of the
+    // output, as the compositor asks, and the game runs on; restored, it has its own size again,
+    // whole.
     void maximisedAndRestored_data() {
-        QTest::addColumn<bool>("byButton");
-        QTest::newRow("title bar's button") << true;
-        QTest::newRow("compositor's own request") << false;
+        QTest::addColumn<QString>("keys"); // none: the title bar's button
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("title bar's button") << QString() << false;
+        QTest::newRow("compositor's maximise") << "super+shift+m" << false;
+        QTest::newRow("compositor's full screen") << "super+shift+f" << true;
     }
     void maximisedAndRestored() {
-        QFETCH(bool, byButton);
-        byButton ? ClickMaximize() : CompositorMaximize();
-        QVERIFY(WaitFor([this] {
+        QFETCH(QString, keys);
+        QFETCH(bool, fullScreen);
+        Request(keys);
+        QVERIFY(WaitFor([&] {
             client_ = SkyBlueArea(Shot());
-            return client_.width() >= Output().width() - Px(2 * Border) &&
-                   client_.bottom() >= Output().bottom() - Px(Border);
+            return client_.width() >= Output().width() - (fullScreen ? 0 : Px(2 * Border)) &&
+                   client_.bottom() >= Output().bottom() - (fullScreen ? 0 : Px(Border));
         }));
         QCOMPARE(life_.state(), QProcess::Running);
 
-        byButton ? ClickMaximize() : CompositorMaximize();
+        Request(keys);
         QVERIFY(Find(own_));
         QVERIFY(Whole());
         QCOMPARE(life_.state(), QProcess::Running);
