@@ -503,6 +503,7 @@ class SwayTest : public QObject {
                          .arg(scale_)
                          .toUtf8());
         config.close();
+        config.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther); // nobody's
         QFile::setPermissions(runtime_.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
