@@ -1,15 +1,20 @@
-// The real game under a Wayland compositor: weston, nested on an Xvfb of the test's own, shows
-// the game's window, and the test drives it with the pointer and keys that weston passes on
-// from that X server. Weston places windows where it likes, so the game's client area is found
-// on the screen by its sky blue.
+// The real game under Wayland compositors. Weston, nested on an Xvfb of the test's own, shows
+// the game's window, and the test drives it with the pointer and keys that weston passes on from
+// that X server; weston places windows where it likes, so the game's client area is found on the
+// screen by its sky blue. Sway runs headless, and tells of its windows through its IPC.
 #include "GameOnScreen.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScreen>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
+#include <unistd.h>
 
 using x11::Run;
 using x11::WaitFor;
@@ -26,21 +31,77 @@ QImage Shot() {
 }
 
 // The bounding rectangle of the sky blue on the screen: the client area, whose edges stay
-// background under any board.
+// background under any board. Rows with only a little of it, as the window's icon in the title
+// bar has, are not the client area's.
 QRect SkyBlueArea(const QImage& shot) {
+    constexpr int LeastInARow = 100;
     int left = shot.width(), top = shot.height(), right = -1, bottom = -1;
     for (int y = 0; y < shot.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        int first = shot.width(), last = -1, count = 0;
         for (int x = 0; x < shot.width(); ++x) {
             if (line[x] == TForm1::SkyBlue) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+                first = std::min(first, x);
+                last = x;
+                ++count;
             }
+        }
+        if (count >= LeastInARow) {
+            left = std::min(left, first);
+            right = std::max(right, last);
+            top = std::min(top, y);
+            bottom = y;
         }
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Starts weston on an output of size logical pixels at scale, nested in a window on the test's
+// Xvfb, with its socket "life" in runtime; and has the pointer enter the output, as weston takes
+// pointer input only once it has.
+bool StartWeston(QProcess& weston, const QTemporaryDir& runtime, QSize size, int scale) {
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    weston.setProcessEnvironment(environment);
+    weston.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    weston.setStandardOutputFile(QProcess::nullDevice());
+    weston.start("weston",
+                 {"--backend=x11-backend.so", "--use-pixman", "--socket=life", "--idle-time=0",
+                  QString("--width=%1").arg(size.width()),
+                  QString("--height=%1").arg(size.height()), QString("--scale=%1").arg(scale)});
+    if (!weston.waitForStarted() ||
+        !WaitFor([&] { return QFile::exists(runtime.filePath("life")); }) || !WaitFor([] {
+            return !Run("xdotool", {"search", "--onlyvisible", "--class", "weston"}).isEmpty();
+        })) {
+        return false;
+    }
+    x11::MoveTo(QPoint(0, size.height() * scale + 10));
+    x11::MoveTo(QPoint(0, size.height() * scale / 2));
+    return true;
+}
+
+// Starts the game on weston's socket in runtime, on Wayland alone: no X server to fall back on.
+bool StartLife(QProcess& life, const QTemporaryDir& runtime) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.remove("DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "wayland");
+    environment.insert("WAYLAND_DISPLAY", "life");
+    // Qt's Wayland plugins leave allocations at exit that LeakSanitizer cannot name once they
+    // are unloaded; the window test checks the game's own for leaks under X11.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    life.setProcessEnvironment(environment);
+    life.setProcessChannelMode(QProcess::ForwardedChannels);
+    life.start(QStringLiteral(LIFE_BINARY), {});
+    return life.waitForStarted();
+}
+
+void Stop(QProcess& process) {
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
 }
 
 } // namespace
@@ -100,47 +161,16 @@ class WaylandTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(runtime_.isValid());
-        QFile::setPermissions(runtime_.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_RUNTIME_DIR", runtime_.path());
-        weston_.setProcessEnvironment(environment);
-        weston_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        weston_.setStandardOutputFile(QProcess::nullDevice());
-        weston_.start("weston", {"--backend=x11-backend.so", "--use-pixman", "--socket=life",
-                                 "--idle-time=0", QString("--width=%1").arg(Screen.width()),
-                                 QString("--height=%1").arg(Screen.height())});
-        QVERIFY(weston_.waitForStarted());
-        QVERIFY(WaitFor([this] { return QFile::exists(runtime_.filePath("life")); }));
-        QVERIFY(WaitFor([] {
-            return !Run("xdotool", {"search", "--onlyvisible", "--class", "weston"}).isEmpty();
-        }));
-        x11::MoveTo(QPoint(0, Screen.height() + 10));
-        x11::MoveTo(QPoint(0, Screen.height() / 2));
+        QVERIFY(StartWeston(weston_, runtime_, Screen, 1));
         // Weston draws the pointer into the picture: after a click it waits on the background
         // left of the board.
         screen_.ParkPointer(QPoint(2, 300));
-
-        // Wayland only: no X server to fall back on.
-        environment.remove("DISPLAY");
-        environment.insert("QT_QPA_PLATFORM", "wayland");
-        environment.insert("WAYLAND_DISPLAY", "life");
-        // Qt's Wayland plugins leave allocations at exit that LeakSanitizer cannot name once
-        // they are unloaded; the window test checks the game's own for leaks under X11.
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-        life_.setProcessEnvironment(environment);
-        life_.setProcessChannelMode(QProcess::ForwardedChannels);
-        life_.start(QStringLiteral(LIFE_BINARY), {});
-        QVERIFY(life_.waitForStarted());
+        QVERIFY(StartLife(life_, runtime_));
         QVERIFY(Find(TForm1::ClientSize));
     }
     void cleanupTestCase() {
-        for (QProcess* process : {&life_, &weston_}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
+        Stop(life_);
+        Stop(weston_);
     }
 
     void playsAGlider() {
@@ -204,15 +234,369 @@ class WaylandTest : public QObject {
     }
 };
 
+// The game on a small output, where it is zoomed to fit: at 1024 x 600, and at scale 2 on a
+// 1920 x 1080 output, 960 x 540 logical pixels. Weston puts a window that fits its free area
+// inside it, below its panel; one that does not fit goes to the area's top and hangs off the
+// bottom.
+class SmallOutputTest : public QObject {
+    Q_OBJECT
+
+  public:
+    SmallOutputTest(QSize output, int scale) : output_(output), scale_(scale) {}
+
+  private:
+    static constexpr int Panel = 32;   // weston's panel at the output's top, logical pixels
+    static constexpr int Border = 3;   // the decorations' border beside and below the client
+    static constexpr QRgb Light = 180; // the decorations' greys are lighter than this, weston's
+                                       // background and panel darker
+
+    QSize output_;
+    int scale_;
+    QTemporaryDir runtime_;
+    QProcess weston_, life_;
+    QRect client_; // the sky blue, in the output's pixels
+    QSize own_;    // the client area's size at the start: the window's own
+
+    int Px(int logical) const { return logical * scale_; }
+    QRect Output() const { return {QPoint(0, 0), output_ * scale_}; }
+
+    // The client area, once it is whole and of the size asked for (any, if empty) and stays so.
+    bool Find(QSize size) {
+        QRect last;
+        return WaitFor([&] {
+            const QRect found = SkyBlueArea(Shot());
+            const bool steady = found == last;
+            last = found;
+            client_ = found;
+            return steady && !found.isEmpty() && (size.isEmpty() || found.size() == size);
+        });
+    }
+    // The topmost row of the decorations above the client area, along their left border.
+    int FrameTop() const {
+        const QImage shot = Shot();
+        const int x = client_.left() - 1;
+        int y = client_.top();
+        while (y > 0 && qRed(shot.pixel(x, y - 1)) > int(Light)) {
+            --y;
+        }
+        return y;
+    }
+    // The title bar's maximise button, which restores too: this far from the frame's top right
+    // corner in the decorations that Qt draws.
+    void ClickMaximize() const {
+        x11::ClickAt(QPoint(client_.right() + Px(Border) - Px(38), FrameTop() + Px(15)));
+    }
+    // The title bar's button where no keys are given, else weston's own keys for it.
+    void Request(const QString& keys) const {
+        if (keys.isEmpty()) {
+            ClickMaximize();
+            return;
+        }
+        x11::ClickAt(client_.topLeft() + QPoint(Px(5), Px(5))); // focus; no board, no cell
+        Run("xdotool", {"key", keys});
+    }
+    // The whole frame on the output, below weston's panel, and the client area uncut.
+    bool Whole() const {
+        const double across = double(client_.width()) / TForm1::ClientSize.width();
+        const double down = double(client_.height()) / TForm1::ClientSize.height();
+        return std::abs(across - down) < 0.01 && FrameTop() >= Px(Panel) &&
+               client_.bottom() + Px(Border) < Output().bottom();
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(runtime_.isValid());
+        QVERIFY(StartWeston(weston_, runtime_, output_, scale_));
+        QVERIFY(StartLife(life_, runtime_));
+        QVERIFY(Find(QSize()));
+        own_ = client_.size();
+    }
+    void cleanupTestCase() {
+        Stop(life_);
+        Stop(weston_);
+    }
+
+    // Zoomed down just enough: whole on the output, title bar included.
+    void fitted() {
+        QVERIFY2(own_.width() < Px(TForm1::ClientSize.width()),
+                 qPrintable(QString("client %1 x %2").arg(own_.width()).arg(own_.height())));
+        QVERIFY2(Whole(), qPrintable(QString("client at %1, %2, %3 x %4, frame from %5")
+                                         .arg(client_.x())
+                                         .arg(client_.y())
+                                         .arg(client_.width())
+                                         .arg(client_.height())
+                                         .arg(FrameTop())));
+    }
+
+    // Maximised, the window takes all of the output below the panel, and full screen all of the
+    // output, as the compositor asks, and the game runs on; restored, it has its own size again,
+    // whole.
+    void maximisedAndRestored_data() {
+        QTest::addColumn<QString>("keys"); // none: the title bar's button
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("title bar's button") << QString() << false;
+        QTest::newRow("compositor's maximise") << "super+shift+m" << false;
+        QTest::newRow("compositor's full screen") << "super+shift+f" << true;
+    }
+    void maximisedAndRestored() {
+        QFETCH(QString, keys);
+        QFETCH(bool, fullScreen);
+        Request(keys);
+        QVERIFY(WaitFor([&] {
+            client_ = SkyBlueArea(Shot());
+            return client_.width() >= Output().width() - (fullScreen ? 0 : Px(2 * Border)) &&
+                   client_.bottom() >= Output().bottom() - (fullScreen ? 0 : Px(Border));
+        }));
+        QCOMPARE(life_.state(), QProcess::Running);
+
+        Request(keys);
+        QVERIFY(Find(own_));
+        QVERIFY(Whole());
+        QCOMPARE(life_.state(), QProcess::Running);
+    }
+
+    // Dragging the frame's corner out or in leaves the window at its own size.
+    void notResizedByDragging_data() {
+        QTest::addColumn<int>("step");
+        QTest::newRow("out") << 40;
+        QTest::newRow("in") << -40;
+    }
+    void notResizedByDragging() {
+        QFETCH(int, step);
+        const QPoint corner = client_.bottomRight() + QPoint(Px(2), Px(2));
+        const QString by = QString::number(step);
+        Run("xdotool", {"mousemove",
+                        QString::number(corner.x()),
+                        QString::number(corner.y()),
+                        "mousedown",
+                        "1",
+                        "sleep",
+                        "0.2",
+                        "mousemove_relative",
+                        "--",
+                        by,
+                        by,
+                        "sleep",
+                        "0.2",
+                        "mousemove_relative",
+                        "--",
+                        by,
+                        by,
+                        "sleep",
+                        "0.2",
+                        "mouseup",
+                        "1"});
+        QTest::qWait(500);
+        QVERIFY(Find(own_));
+        QVERIFY(Whole());
+        QCOMPARE(life_.state(), QProcess::Running);
+    }
+};
+
+// The game under sway, headless and drawing in software, as a tiling desktop puts it: floating
+// here, as sway shows a dialog-sized window, with sway's own title bar above it. Sway tells
+// where its windows are through its IPC, and shows them to grim.
+class SwayTest : public QObject {
+    Q_OBJECT
+
+  public:
+    SwayTest(QSize output, int scale) : output_(output), scale_(scale) {}
+
+  private:
+    // Sway will not run as root: there it runs as nobody, in a runtime directory of nobody's.
+    static constexpr uid_t Nobody = 65534;
+
+    QSize output_; // logical
+    int scale_;
+    QTemporaryDir runtime_;
+    QProcess sway_, life_;
+    QString ipc_; // sway's IPC socket
+    QRect own_;   // the client area at the window's own size, in the output's pixels
+
+    struct Window {
+        QRect frame; // with sway's title bar and border, logical
+        bool fullScreen = false;
+    };
+
+    QString Sway(const QStringList& arguments) const {
+        QProcess swaymsg;
+        swaymsg.start("swaymsg", QStringList{"-s", ipc_} + arguments);
+        swaymsg.waitForFinished(10000);
+        return QString::fromUtf8(swaymsg.readAllStandardOutput());
+    }
+    static QRect Rect(const QJsonValue& value) {
+        const QJsonObject rect = value.toObject();
+        return {rect["x"].toInt(), rect["y"].toInt(), rect["width"].toInt(),
+                rect["height"].toInt()};
+    }
+    static std::optional<Window> Found(const QJsonObject& node) {
+        if (node["name"].toString() == "Form1") {
+            const QRect rect = Rect(node["rect"]);
+            const QRect title = Rect(node["deco_rect"]); // of a floating window, on the output
+            const bool fullScreen = node["fullscreen_mode"].toInt() != 0;
+            return Window{title.isEmpty() || fullScreen ? rect : rect.united(title), fullScreen};
+        }
+        for (const char* list : {"nodes", "floating_nodes"}) {
+            for (const QJsonValue child : node[list].toArray()) {
+                if (std::optional<Window> window = Found(child.toObject())) {
+                    return window;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<Window> Tree() const {
+        return Found(QJsonDocument::fromJson(Sway({"-t", "get_tree"}).toUtf8()).object());
+    }
+    // The client area as sway shows it, in the output's own pixels.
+    QRect Client() const {
+        QProcess grim;
+        grim.setProcessEnvironment(life_.processEnvironment());
+        grim.start("grim", {"-"});
+        grim.waitForFinished(10000);
+        return SkyBlueArea(
+            QImage::fromData(grim.readAllStandardOutput()).convertToFormat(QImage::Format_RGB32));
+    }
+    // The frame on the output, title bar included, and the client area in it uncut.
+    bool Whole(const Window& window, const QRect& client) const {
+        const double across = double(client.width()) / TForm1::ClientSize.width();
+        const double down = double(client.height()) / TForm1::ClientSize.height();
+        return !client.isEmpty() && QRect(QPoint(0, 0), output_).contains(window.frame) &&
+               std::abs(across - down) < 0.01;
+    }
+    static QString Describe(const std::optional<Window>& window, const QRect& client) {
+        const auto text = [](QRect r) {
+            return QString("%1 x %2 at %3, %4")
+                .arg(r.width())
+                .arg(r.height())
+                .arg(r.x())
+                .arg(r.y());
+        };
+        return QString("frame %1, client area %2")
+            .arg(window ? text(window->frame) : QString("none"), text(client));
+    }
+    // Waits for the window and its client area to be so.
+    bool WaitUntil(const std::function<bool(const Window&, const QRect&)>& condition) {
+        std::optional<Window> window;
+        QRect client;
+        const bool met = WaitFor([&] {
+            window = Tree();
+            client = Client();
+            return window && condition(*window, client);
+        });
+        if (!met) {
+            qWarning("%s", qPrintable(Describe(window, client)));
+        }
+        return met;
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(runtime_.isValid());
+        QFile config(runtime_.filePath("config"));
+        QVERIFY(config.open(QFile::WriteOnly));
+        config.write(QString("output HEADLESS-1 resolution %1x%2 scale %3\n"
+                             "xwayland disable\n"
+                             "for_window [title=\"^Form1$\"] floating enable\n")
+                         .arg(output_.width() * scale_)
+                         .arg(output_.height() * scale_)
+                         .arg(scale_)
+                         .toUtf8());
+        config.close();
+        config.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther); // nobody's
+        QFile::setPermissions(runtime_.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+        environment.insert("HOME", runtime_.path());
+        environment.insert("WLR_BACKENDS", "headless");
+        environment.insert("WLR_RENDERER", "pixman");
+        environment.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+        sway_.setProcessEnvironment(environment);
+        sway_.setProcessChannelMode(QProcess::MergedChannels);
+        sway_.setStandardOutputFile(QProcess::nullDevice());
+        QStringList command{"sway", "-c", config.fileName()};
+        if (geteuid() == 0) {
+            QVERIFY(chown(QFile::encodeName(runtime_.path()).constData(), Nobody, Nobody) == 0);
+            command = QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} +
+                      command;
+        }
+        sway_.start(command.takeFirst(), command);
+        QVERIFY(sway_.waitForStarted());
+        QString socket;
+        QVERIFY(WaitFor([&] {
+            const QDir dir(runtime_.path());
+            const QStringList sockets = dir.entryList({"wayland-?"}, QDir::System);
+            const QStringList ipc = dir.entryList({"sway-ipc.*.sock"}, QDir::System);
+            if (sockets.isEmpty() || ipc.isEmpty()) {
+                return false;
+            }
+            socket = sockets.first();
+            ipc_ = dir.filePath(ipc.first());
+            return true;
+        }));
+
+        environment.insert("WAYLAND_DISPLAY", socket);
+        environment.insert("QT_QPA_PLATFORM", "wayland");
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        life_.setProcessEnvironment(environment);
+        life_.setProcessChannelMode(QProcess::ForwardedChannels);
+        life_.start(QStringLiteral(LIFE_BINARY), {});
+        QVERIFY(life_.waitForStarted());
+        QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
+            const bool steady = client == own_; // the same in two shots running
+            own_ = client;
+            return steady && Whole(window, client);
+        }));
+    }
+    void cleanupTestCase() {
+        Stop(life_);
+        Stop(sway_);
+    }
+
+    // Zoomed down to fit, sway's title bar included.
+    void fitted() {
+        QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
+            return Whole(window, client) && client == own_;
+        }));
+        QVERIFY(own_.width() < TForm1::ClientSize.width() * scale_);
+    }
+
+    // Full screen, the window takes the whole output as sway gives it; back, its own size.
+    void fullScreenAndBack() {
+        Sway({"[title=\"^Form1$\"]", "fullscreen", "enable"});
+        QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
+            return window.fullScreen && client.width() == output_.width() * scale_ &&
+                   client.bottom() == output_.height() * scale_ - 1;
+        }));
+        QCOMPARE(life_.state(), QProcess::Running);
+        Sway({"[title=\"^Form1$\"]", "fullscreen", "disable"});
+        QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
+            return !window.fullScreen && client.size() == own_.size() && Whole(window, client);
+        }));
+        QCOMPARE(life_.state(), QProcess::Running);
+    }
+};
+
 int main(int argc, char* argv[]) {
-    const x11::Session session({}, "1280x1024x24"); // no window manager: weston's window is all
+    // No window manager: weston's window is all. Large enough for a 1920 x 1080 output.
+    const x11::Session session({}, "2048x1280x24");
     if (!session.Started()) {
         std::fputs("Xvfb could not start\n", stderr);
         return 1;
     }
     QApplication application(argc, argv);
     WaylandTest test;
-    return QTest::qExec(&test, argc, argv);
+    SmallOutputTest small(QSize(1024, 600), 1), scaled(QSize(960, 540), 2);
+    SwayTest swaySmall(QSize(1024, 600), 1), swayScaled(QSize(960, 540), 2);
+    int failed = 0;
+    for (QObject* suite :
+         std::initializer_list<QObject*>{&test, &small, &scaled, &swaySmall, &swayScaled}) {
+        failed += QTest::qExec(suite, argc, argv);
+    }
+    return failed;
 }
 
 #include "wayland_test.moc"

@@ -25,9 +25,10 @@ constexpr int SettleMs = 100;
 // for good.
 constexpr int SettleTries = 600;
 
-// Keeps the window at its minimum size unless it is maximised or full screen: looked at at once
-// where the window system tells of the state with the size, else settle milliseconds after a
-// resize, and again until the window system has the size.
+// Keeps the window at its own size, its layout's minimum, unless it is maximised or full screen:
+// looked at at once where the window system tells of the state with the size, as Wayland does,
+// else settle milliseconds after a resize, and again until the window system has the size. The
+// layout changes that size when the window is zoomed to fit a screen: the window follows.
 class OwnSize : public QObject {
   public:
     OwnSize(QWidget* window, int settle) : QObject(window), window_(window) {
@@ -38,19 +39,23 @@ class OwnSize : public QObject {
 
   protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Resize) {
-            if (settle_.interval() == 0) {
-                Keep();
-            } else {
+        const QEvent::Type type = event->type();
+        if (settle_.interval() > 0) {
+            if (type == QEvent::Resize) {
                 settle_.start();
             }
+        } else if (type == QEvent::Resize || type == QEvent::Show ||
+                   type == QEvent::LayoutRequest || type == QEvent::WindowStateChange) {
+            Keep();
         }
         return false;
     }
 
   private:
     void Keep() {
-        const QSize own = window_->minimumSize();
+        // Worked out from the layout's items, up to date even before the layout activates, and
+        // there where the window has no minimum.
+        const QSize own = window_->layout()->totalMinimumSize();
         if (!window_->isVisible() || own.isEmpty()) {
             return;
         }
@@ -95,11 +100,18 @@ class OwnSize : public QObject {
 
 void KeepOwnSize(QWidget* window) {
     const QString platform = QGuiApplication::platformName();
-    // A window manager offers to maximise only a window whose size is not fixed. A Wayland
-    // compositor tells of the state with the size.
-    if (platform == "xcb" || platform.startsWith("wayland")) {
+    // A window manager offers to maximise only a window whose size is not fixed.
+    if (platform == "xcb") {
         window->layout()->setSizeConstraint(QLayout::SetMinimumSize);
-        window->installEventFilter(new OwnSize(window, platform == "xcb" ? SettleMs : 0));
+        window->installEventFilter(new OwnSize(window, SettleMs));
+        return;
+    }
+    // No minimum for Qt to hold the window to: a maximised or full-screen size below it would be
+    // answered with the minimum, which the compositor takes as a protocol error and ends the
+    // game. The filter alone keeps the window's own size.
+    if (platform.startsWith("wayland")) {
+        window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        window->installEventFilter(new OwnSize(window, 0));
         return;
     }
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);

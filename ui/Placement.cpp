@@ -1,6 +1,7 @@
 #include "Placement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QTimer>
@@ -21,7 +22,6 @@ constexpr int ZoomTries = 20;
 constexpr double ZoomStep = 0.99;
 // Below this a window would be unreadable anyway: the zoom stops there.
 constexpr double SmallestZoom = 0.1;
-
 // The window system's own numbers, in the screen's pixels. Qt rounds each of its logical
 // numbers on its own, the frame's size, each of its margins and the screen's free area, so at a
 // scale such as 2.5 a frame fitted by them can end a pixel or three past the screen's edge.
@@ -47,6 +47,37 @@ int ScreenPixel(int logical, int origin, double scale) {
     return origin + qRound((logical - origin) * scale);
 }
 
+// A Wayland compositor tells its windows neither where its panels are nor how large a frame it
+// draws itself. Where it tells nothing, room is left for those of the usual size: GNOME Shell's
+// and weston's top bar, and the title bar and borders of sway or KWin.
+constexpr int UsualPanel = 32;
+constexpr QSize UsualFrame{4, 30};
+
+// The screen's free area, rounded down to logical pixels, and the frame's margins, rounded up,
+// as they are known: on Wayland, with room for the panel and the title bar that the compositor
+// did not tell of.
+std::pair<QSize, QSize> Room(const QWidget* widget) {
+    const QWindow* window = widget->windowHandle();
+    const double scale = ScaleOf(window);
+    const QSize free = FreePixels(window).size();
+    QSize available(int(std::floor(free.width() / scale)), int(std::floor(free.height() / scale)));
+    const QSize frame = FramePixels(window).size() - window->handle()->geometry().size();
+    QSize margins(int(std::ceil(frame.width() / scale)),
+                  int(std::ceil(frame.height() / scale))); // none unframed
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        const QScreen* screen = window->screen();
+        if (screen->availableGeometry() == screen->geometry()) {
+            available.rheight() -= UsualPanel;
+        }
+        const bool framed = !(widget->windowFlags() & Qt::FramelessWindowHint) &&
+                            !(widget->windowState() & Qt::WindowFullScreen);
+        if (framed && margins.isNull()) { // the compositor draws the frame
+            margins = UsualFrame;
+        }
+    }
+    return {available, margins};
+}
+
 } // namespace
 
 WindowPlacement::WindowPlacement(QWidget* window, QPoint corner, Scaler scale)
@@ -63,6 +94,10 @@ WindowPlacement::WindowPlacement(QWidget* window, QPoint corner, Scaler scale)
 bool WindowPlacement::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (event->type() == QEvent::Show && !shown_) {
         shown_ = true;
+        // A Wayland compositor places the window by the size it first shows at: fitted already.
+        if (QGuiApplication::platformName().startsWith("wayland")) {
+            Fit();
+        }
         QTimer::singleShot(0, this, &WindowPlacement::Place);
         FollowScreen(window_->windowHandle()->screen());
         connect(window_->windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
@@ -95,14 +130,7 @@ void WindowPlacement::Place() {
 // not fit the screen's free area: that area rounded down to logical pixels, the frame's margins
 // rounded up.
 void WindowPlacement::Fit() {
-    const QWindow* window = window_->windowHandle();
-    const double scale = ScaleOf(window);
-    const QSize free = FreePixels(window).size();
-    const QSize available(int(std::floor(free.width() / scale)),
-                          int(std::floor(free.height() / scale)));
-    const QSize frame = FramePixels(window).size() - window->handle()->geometry().size();
-    const QSize margins(int(std::ceil(frame.width() / scale)),
-                        int(std::ceil(frame.height() / scale))); // none unframed
+    const auto [available, margins] = Room(window_);
     const double ratio = window_->devicePixelRatioF();
     Scale(ratio, 1);
     double zoom = ZoomToFit(available, margins, window_->sizeHint());
@@ -125,10 +153,10 @@ void WindowPlacement::Scale(double devicePixelRatio, double zoom) {
     zoom_ = zoom;
     scale_(devicePixelRatio, zoom);
     window_->layout()->activate();
-    // The layout gives the new size as the window's minimum: the window takes it at once, unless
-    // it is maximised or full screen, so that the frame is placed at the size it will have.
+    // The window takes the layout's new size at once, unless it is maximised or full screen, so
+    // that the frame is placed at the size it will have.
     if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        window_->resize(window_->minimumSize());
+        window_->resize(window_->layout()->totalMinimumSize());
     }
 }
 
