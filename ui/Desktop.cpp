@@ -7,7 +7,6 @@
 
 #ifdef LIFE_UNIX_DESKTOP
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -96,38 +95,18 @@ std::string MissingDisplay() {
            "; set DISPLAY or WAYLAND_DISPLAY to a running display server";
 }
 
-FontConfiguration::FontConfiguration() : reading_([] { FcInit(); }) {}
-
 #else
 
 std::string MissingDisplay() {
     return {};
 }
 
-FontConfiguration::FontConfiguration() = default;
-
 #endif
-
-FontConfiguration::~FontConfiguration() {
-    Wait();
-}
-
-void FontConfiguration::Wait() {
-    if (reading_.joinable()) {
-        reading_.join();
-    }
-}
 
 void EndWhereTeardownHangs(int code) {
     if (QGuiApplication::platformName().startsWith("wayland")) {
         std::fflush(nullptr);
         std::_Exit(code);
-    }
-}
-
-void SetImagePathVariable() {
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
-        qputenv("QT_XCB_NO_MITSHM", "1");
     }
 }
 

@@ -72,9 +72,14 @@ void MenuBarFit::Fit() {
         }
     }
     QFont font = QApplication::font(bar_);
-    const int largest = qRound(QFontInfo(font).pixelSize() * zoom_);
+    const int desktop = PixelSize(font);
+    const int largest = qRound(desktop * zoom_);
     for (int size = largest; size >= SmallestPixelSize; --size) {
-        font.setPixelSize(size);
+        // At its own size the desktop's font stays as it is: the bar's measurement is then its
+        // one look-up, where the same face at a size in pixels would be looked up again.
+        if (size != desktop || font.pixelSize() > 0) {
+            font.setPixelSize(size);
+        }
         bar_->setFont(font);
         // At no padding already, the new font's measurement is the bare width: taken first.
         const bool bareFirst = style_->Padding() == 0;
@@ -99,6 +104,13 @@ void MenuBarFit::Fit() {
         WidthAt(padding); // stepped down past the last that was measured, or at it already
         return;
     }
+}
+
+// The font's size in the screen's pixels, reckoned as Qt reckons it from points, without
+// looking the font up.
+int MenuBarFit::PixelSize(const QFont& font) const {
+    return font.pixelSize() > 0 ? font.pixelSize()
+                                : qRound(font.pointSizeF() * bar_->logicalDpiY() / 72.0);
 }
 
 // Keyboard mode, as a tap of Alt gives it: the bar takes the keys with its first item current.
