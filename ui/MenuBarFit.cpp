@@ -71,13 +71,17 @@ void MenuBarFit::Fit() {
             menu->setFont(QApplication::font(menu));
         }
     }
+    // The desktop's font is most often a name for a face that fontconfig picks, and finding it
+    // means a search through all the fonts, again for the captions' Cyrillic and for each size
+    // tried. The face is found once, and the bar takes it by its own name, which needs no search.
     QFont font = QApplication::font(bar_);
-    const int desktop = PixelSize(font);
-    const int largest = qRound(desktop * zoom_);
+    const QFontInfo desktop(font);
+    font.setFamily(desktop.family());
+    const int largest = qRound(desktop.pixelSize() * zoom_);
     for (int size = largest; size >= SmallestPixelSize; --size) {
-        // At its own size the desktop's font stays as it is: the bar's measurement is then its
-        // one look-up, where the same face at a size in pixels would be looked up again.
-        if (size != desktop || font.pixelSize() > 0) {
+        // At its own size the desktop's font keeps its size in points: the face found is then
+        // the bar's at once, not looked up again for a size in pixels.
+        if (size != desktop.pixelSize() || font.pixelSize() > 0) {
             font.setPixelSize(size);
         }
         bar_->setFont(font);
@@ -104,13 +108,6 @@ void MenuBarFit::Fit() {
         WidthAt(padding); // stepped down past the last that was measured, or at it already
         return;
     }
-}
-
-// The font's size in the screen's pixels, reckoned as Qt reckons it from points, without
-// looking the font up.
-int MenuBarFit::PixelSize(const QFont& font) const {
-    return font.pixelSize() > 0 ? font.pixelSize()
-                                : qRound(font.pointSizeF() * bar_->logicalDpiY() / 72.0);
 }
 
 // Keyboard mode, as a tap of Alt gives it: the bar takes the keys with its first item current.

@@ -7,7 +7,6 @@
 #include <QObject>
 
 class MenuBarStyle;
-class QFont;
 class QMainWindow;
 class QMenuBar;
 
@@ -27,7 +26,6 @@ class MenuBarFit : public QObject {
     void Style();
     void Fit();
     int WidthAt(int padding); // the bar's width with that share of the style's padding
-    int PixelSize(const QFont& font) const;
     void EnterKeyboardMode();
 
     QMainWindow* window_;
