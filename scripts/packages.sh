@@ -2,9 +2,9 @@
 # proportional sans for the menu bar, and a serif with the metrics of the labels' Times New Roman;
 # Qt's plugins for X11 and for Wayland. The tests add, for the game heard through a screen reader,
 # Orca with a speech-dispatcher and the buses it talks over.
-BUILD_PACKAGES=(g++ cmake make qt6-base-dev libxcb1-dev libfontconfig-dev qt6-qpa-plugins
+BUILD_PACKAGES=(g++ cmake make qt6-base-dev libxcb1-dev qt6-qpa-plugins
                 qt6-wayland fonts-dejavu-core fonts-liberation2)
-TEST_PACKAGES=(libbenchmark-dev xvfb openbox weston xdotool x11-utils x11-xserver-utils
+TEST_PACKAGES=(libbenchmark-dev xvfb openbox weston xdotool x11-utils x11-xserver-utils fontconfig
                clang-tidy clang-format dbus-daemon at-spi2-core orca speech-dispatcher
                speech-dispatcher-espeak-ng)
 # What scripts/package adds to build and check the Debian package.
