@@ -73,6 +73,9 @@ class Picture : public QWidget {
             const QRect source(
                 QPoint(int(rect.x() * ratio), int(rect.y() * ratio)),
                 QSize(int(std::ceil(rect.width() * ratio)), int(std::ceil(rect.height() * ratio))));
+            // Clipped to the one rectangle, the copy is a plain blit, not one clipped span by
+            // span to the whole region.
+            painter.setClipRect(rect);
             painter.drawImage(rect.topLeft(), image_, source);
         }
     }
