@@ -1,4 +1,4 @@
-// The least Qt Widgets program that does the game's per-tick job, the cheapest way Qt allows: a
+// The least Qt Widgets program that does the game's per-tick job, plainly and with nothing more: a
 // menu bar of seven items, a 677 x 545 picture at the screen's own pixels, and a count in a label
 // of fixed size that fills its own background, so that a new count repaints the label alone and
 // nothing under it. Every 500 ms it steps the board it is given (glider, the default, blinkers or
