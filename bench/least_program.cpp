@@ -1,6 +1,12 @@
-// The least Qt Widgets program that does the game's per-tick job: a menu bar of seven items, a
-// 677 x 545 picture and a label; every 500 ms it fills the 4 squares that a glider changes,
-// repaints just those and sets the label to the next number. The floor for the game's CPU.
+// The least Qt Widgets program that does the game's per-tick job, plainly and with nothing more: a
+// menu bar of seven items, a 677 x 545 picture at the screen's own pixels, and a count in a label
+// of fixed size that fills its own background, so that a new count repaints the label alone and
+// nothing under it. Every 500 ms it steps the board it is given (glider, the default, blinkers or
+// random), fills an 18 x 18 square for each cell that changed, repaints just those, and counts
+// on; the random board stops after the generations that the figures measure. The picture reaches
+// the X server by Qt's default path. The floor for the game's CPU and start-up.
+#include "FigureBoards.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -10,60 +16,116 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
+
+constexpr QSize PictureSize{677, 545};
+constexpr int Origin = 15, Pitch = 20, Square = 18;
 
 class Picture : public QWidget {
   public:
-    Picture() : image_(677, 545, QImage::Format_RGB32) {
+    explicit Picture(double devicePixelRatio)
+        : image_(int(std::ceil(PictureSize.width() * devicePixelRatio)),
+                 int(std::ceil(PictureSize.height() * devicePixelRatio)), QImage::Format_RGB32) {
+        image_.setDevicePixelRatio(devicePixelRatio);
         image_.fill(Qt::white);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setFixedSize(image_.size());
+        setFixedSize(PictureSize);
+        QPainter painter(&image_);
+        for (int c = 0; c < BoardCols; ++c) {
+            for (int r = 0; r < BoardRows; ++r) {
+                if (Board[c][r] == Live) {
+                    painter.fillRect(SquareOf(c, r), Qt::black);
+                }
+            }
+        }
     }
 
-    // Four 18 x 18 squares, as many as a glider's discs change in a generation.
+    // The next generation: a square for each cell that changed.
     void Step() {
-        const QColor colour = (++step_ % 2) != 0 ? Qt::black : Qt::white;
+        changed_.clear();
+        StepBoard([](int c, int r, Cell state) {
+            if (Shown[c][r] != state) {
+                Shown[c][r] = state;
+                changed_.push_back({c, r, state});
+            }
+        });
         QPainter painter(&image_);
-        for (int k = 0; k < 4; ++k) {
-            const QRect square(36 + 20 * k, 36 + 20 * k, 18, 18);
-            painter.fillRect(square, colour);
+        for (const Change& change : changed_) {
+            const QRect square = SquareOf(change.c, change.r);
+            painter.fillRect(square, change.state == Live ? Qt::black : Qt::white);
             update(square);
         }
+    }
+
+    static void Show() {
+        std::copy(&Board[0][0], &Board[0][0] + BoardCols * BoardRows, &Shown[0][0]);
     }
 
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
+        const double ratio = image_.devicePixelRatio();
         for (const QRect& rect : event->region()) {
-            painter.drawImage(rect, image_, rect);
+            const QRect source(
+                QPoint(int(rect.x() * ratio), int(rect.y() * ratio)),
+                QSize(int(std::ceil(rect.width() * ratio)), int(std::ceil(rect.height() * ratio))));
+            // Clipped to the one rectangle, the copy is a plain blit, not one clipped span by
+            // span to the whole region.
+            painter.setClipRect(rect);
+            painter.drawImage(rect.topLeft(), image_, source);
         }
     }
 
   private:
+    struct Change {
+        int c, r;
+        Cell state;
+    };
+
+    static QRect SquareOf(int c, int r) {
+        return {Origin + Pitch * c + 1, Origin + Pitch * r + 1, Square, Square};
+    }
+
+    // The step's sink is a plain function: what it learns goes where it can reach.
+    static inline Cell Shown[BoardCols][BoardRows] = {};
+    static inline std::vector<Change> changed_;
+
     QImage image_;
-    int step_ = 0;
 };
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    const FigureBoard board =
+        FigureBoardNamed(argc > 1 ? argv[1] : "glider").value_or(FigureBoard::Glider);
+    for (auto [c, r] : StartCells(board)) {
+        Board[c][r] = Live;
+    }
+    Picture::Show();
     QMainWindow window;
     window.setWindowTitle("Least program");
     for (const char* item : {"Начать игру", "Пауза", "Продолжить жизнь", "Задать точки", "Сбросить",
                              "Изменить цвет", "Выход"}) {
         window.menuBar()->addAction(item);
     }
-    auto* picture = new Picture;
+    auto* picture = new Picture(application.devicePixelRatio());
     window.setCentralWidget(picture);
-    auto* label = new QLabel(picture);
-    label->move(320, 520);
-    int count = 0;
+    auto* count = new QLabel(picture);
+    count->setGeometry(320, 520, 60, 22);
+    count->setAutoFillBackground(true);
+    int generation = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         picture->Step();
-        label->setText(QString::number(++count));
-        label->adjustSize();
+        count->setText(QString::number(++generation));
+        if (board == FigureBoard::Random && generation == RandomGenerations) {
+            timer.stop();
+        }
     });
     timer.start(500);
     window.show();

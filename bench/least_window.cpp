@@ -1,4 +1,5 @@
-// The least Qt Widgets window with a menu bar: the yardstick for the game's own figures.
+// The least Qt Widgets window with a menu bar: the yardstick for the game's memory. Its one menu
+// item repaints the whole window, as preparing a board repaints the game's.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -7,7 +8,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QMainWindow window;
     window.setWindowTitle("Least");
-    window.menuBar()->addAction("Menu");
+    QObject::connect(window.menuBar()->addAction("Menu"), &QAction::triggered, &window,
+                     [&window] { window.update(); });
     window.resize(677, 563);
     window.show();
     return QApplication::exec();

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -96,12 +97,16 @@ void TickEveryCellChanges(benchmark::State& state) {
 }
 BENCHMARK(TickEveryCellChanges)->ArgName("percent")->Arg(100)->Arg(200);
 
-// The floor the others are held against: one copy of that whole picture.
+// The floor the others are held against: one copy of that whole picture, into a buffer made
+// once, so that no allocation moves the unit from run to run.
 void CopyPicture(benchmark::State& state) {
     const WindowPicture window(Scale(state));
+    QImage copy(window.picture.size(), window.picture.format());
+    const auto bytes = std::size_t(window.picture.sizeInBytes());
+    uchar* const into = copy.bits();
     for (auto _ : state) {
-        QImage copy = window.picture.copy();
-        benchmark::DoNotOptimize(copy.constBits());
+        std::memcpy(into, window.picture.constBits(), bytes);
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(CopyPicture)->ArgName("percent")->Arg(100)->Arg(200);

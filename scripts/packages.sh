@@ -3,10 +3,10 @@
 # Qt's plugins for X11 and for Wayland. The tests add, for the game heard through a screen reader,
 # Orca with a speech-dispatcher and the buses it talks over; and sway with grim, to show the game
 # on a second compositor and look at it there.
-BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-base-private-dev libxcb1-dev libfontconfig-dev
-                qt6-qpa-plugins qt6-wayland fonts-dejavu-core fonts-liberation2)
+BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-base-private-dev libxcb1-dev qt6-qpa-plugins
+                qt6-wayland fonts-dejavu-core fonts-liberation2)
 TEST_PACKAGES=(libbenchmark-dev xvfb openbox weston sway grim xdotool wmctrl x11-utils
-               x11-xserver-utils
+               x11-xserver-utils fontconfig
                clang-tidy clang-format dbus-daemon at-spi2-core orca speech-dispatcher
                speech-dispatcher-espeak-ng)
 # What scripts/package adds to build and check the Debian package.

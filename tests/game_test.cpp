@@ -197,37 +197,6 @@ class GameTest : public QObject {
                  qPrintable(QString("painted %1 rectangles").arg(regions.painted.rectCount())));
     }
 
-    // The picture goes to an X server as plain images, unless the user has chosen otherwise:
-    // any value of theirs stands, as Qt reads any value as a choice.
-    void imagePathIsTheUsersChoice_data() {
-        QTest::addColumn<bool>("set");
-        QTest::addColumn<QByteArray>("value");
-        QTest::addColumn<QByteArray>("after");
-        QTest::newRow("unset") << false << QByteArray() << QByteArray("1");
-        QTest::newRow("the user's 0") << true << QByteArray("0") << QByteArray("0");
-#ifndef Q_OS_WIN // where a variable set empty is gone
-        QTest::newRow("the user's empty value") << true << QByteArray() << QByteArray();
-#endif
-    }
-    void imagePathIsTheUsersChoice() {
-        QFETCH(bool, set);
-        QFETCH(QByteArray, value);
-        QFETCH(QByteArray, after);
-        const char* const name = "QT_XCB_NO_MITSHM";
-        const std::optional<QByteArray> before =
-            qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-        const auto restore =
-            qScopeGuard([name, before] { before ? qputenv(name, *before) : qunsetenv(name); });
-        if (set) {
-            qputenv(name, value);
-        } else {
-            qunsetenv(name);
-        }
-        Desktop::SetImagePathVariable();
-        QVERIFY(qEnvironmentVariableIsSet(name));
-        QCOMPARE(qgetenv(name), after);
-    }
-
 #ifdef Q_OS_WIN
     // Windows always has its desktop: the check before the application says nothing, whatever
     // the variables that name X11 and Wayland displays say, and the game goes on to its window.
@@ -627,7 +596,8 @@ class GameTest : public QObject {
         QCOMPARE(form.Labelpok->text(), "");
         for (QLabel* label : {form.Label1, form.Labelpok}) {
             QCOMPARE(label->parentWidget(), form.Client);
-            QCOMPARE(label->font().family(), "Times New Roman");
+            // Both by the name of the one serif that Times New Roman stands for here.
+            QCOMPARE(label->font().family(), QFontInfo(QFont("Times New Roman")).family());
             QCOMPARE(label->font().pixelSize(), 20);
             // Drawn in a serif of the same metrics where Times New Roman itself is missing.
             QVERIFY2(QFontInfo(label->font())

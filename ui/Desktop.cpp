@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -238,8 +237,6 @@ void SayConnectionBrokeOnce() {
         });
 }
 
-FontConfiguration::FontConfiguration() : reading_([] { FcInit(); }) {}
-
 #else
 
 std::string MissingDisplay() {
@@ -248,30 +245,12 @@ std::string MissingDisplay() {
 
 void SayConnectionBrokeOnce() {}
 
-FontConfiguration::FontConfiguration() = default;
-
 #endif
-
-FontConfiguration::~FontConfiguration() {
-    Wait();
-}
-
-void FontConfiguration::Wait() {
-    if (reading_.joinable()) {
-        reading_.join();
-    }
-}
 
 void EndWhereTeardownHangs(int code) {
     if (QGuiApplication::platformName().startsWith("wayland")) {
         std::fflush(nullptr);
         std::_Exit(code);
-    }
-}
-
-void SetImagePathVariable() {
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
-        qputenv("QT_XCB_NO_MITSHM", "1");
     }
 }
 

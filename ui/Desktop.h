@@ -1,11 +1,10 @@
 // The process's steps that differ between windowing systems, run from main: whether a display
-// answers before Qt looks for one, how the picture reaches an X server, the fonts' configuration,
-// and how the process ends. What is X11's, Wayland's or fontconfig's is built on the desktops
-// that have them (LIFE_UNIX_DESKTOP) and nowhere else.
+// answers before Qt looks for one, what is said when the Wayland connection breaks, and how the
+// process ends. What is X11's or Wayland's is built
+// on the desktops that have them (LIFE_UNIX_DESKTOP) and nowhere else.
 #pragma once
 
 #include <string>
-#include <thread>
 
 namespace Desktop {
 
@@ -22,29 +21,6 @@ std::string MissingDisplay();
 // thread that notices it and then ends the process with 1, and its event thread and the main
 // thread can both notice: the line is said once, whole, before that end. Elsewhere nothing to do.
 void SayConnectionBrokeOnce();
-
-// Before the application exists: where fonts come from fontconfig, reads its configuration on a
-// thread of its own, the longest step of the start, while the application, which needs no fonts,
-// is set up. Wait before the first window; elsewhere there is nothing to wait for.
-class FontConfiguration {
-  public:
-    FontConfiguration();
-    ~FontConfiguration();
-    FontConfiguration(const FontConfiguration&) = delete;
-    FontConfiguration& operator=(const FontConfiguration&) = delete;
-
-    void Wait();
-
-  private:
-    std::thread reading_;
-};
-
-// Before the application exists: sets QT_XCB_NO_MITSHM, so that on X11 the picture goes to the
-// server as plain images, unless the user has chosen with a value of their own. A tick repaints a
-// few small rectangles; through shared memory, a paint over what the last flush still shares waits
-// for a round trip to the server first, and that wait costs the game and the server more than the
-// images' bytes.
-void SetImagePathVariable();
 
 // After the event loop: ends the process with code where tearing the application down could
 // hang, and returns elsewhere. Qt 6.4's Wayland plugin can deadlock closing its connection (the

@@ -41,6 +41,10 @@ void PlaceLabels(QLabel* caption, QLabel* count, double zoom) {
     QFont font(LabelFont);
     font.setPixelSize(std::max(1, qRound(LabelPixelSize * zoom)));
     font.setItalic(true);
+    // Where Times New Roman is a name for a serif of its metrics, finding that serif means a
+    // search through all the fonts, and each new style or script of the name searches again.
+    // The serif is found once; both labels then take it by its own name, which needs no search.
+    font.setFamily(QFontInfo(font).family());
     caption->setFont(font);
     caption->move(zoomed(CaptionPosition));
     caption->adjustSize();

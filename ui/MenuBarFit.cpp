@@ -71,10 +71,19 @@ void MenuBarFit::Fit() {
             menu->setFont(QApplication::font(menu));
         }
     }
+    // The desktop's font is most often a name for a face that fontconfig picks, and finding it
+    // means a search through all the fonts, again for the captions' Cyrillic and for each size
+    // tried. The face is found once, and the bar takes it by its own name, which needs no search.
     QFont font = QApplication::font(bar_);
-    const int largest = qRound(QFontInfo(font).pixelSize() * zoom_);
+    const QFontInfo desktop(font);
+    font.setFamily(desktop.family());
+    const int largest = qRound(desktop.pixelSize() * zoom_);
     for (int size = largest; size >= SmallestPixelSize; --size) {
-        font.setPixelSize(size);
+        // At its own size the desktop's font keeps its size in points: the face found is then
+        // the bar's at once, not looked up again for a size in pixels.
+        if (size != desktop.pixelSize() || font.pixelSize() > 0) {
+            font.setPixelSize(size);
+        }
         bar_->setFont(font);
         // At no padding already, the new font's measurement is the bare width: taken first.
         const bool bareFirst = style_->Padding() == 0;

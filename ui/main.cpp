@@ -16,19 +16,14 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", missing.c_str());
         return 1;
     }
-    Desktop::SetImagePathVariable();
     Desktop::SayConnectionBrokeOnce();
     // The desktop file's name, by which a compositor finds the game's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("life"));
-    // Reading the font configuration is the longest step of the start, and setting up the
-    // application needs no fonts: the two run side by side.
-    Desktop::FontConfiguration fonts;
     InitializeUnit1();
     QApplication application(argc, argv);
     QAccessible::installFactory(MenuItemAccessible::Create);
     QAccessible::installFactory(BoardAccessible::Create);
     QAccessible::installFactory(CountAccessible::Create);
-    fonts.Wait();
     TForm1 form1;
     form1.show();
     const int code = QApplication::exec();
