@@ -580,6 +580,92 @@ class SwayTest : public QObject {
     }
 };
 
+// The game under mutter, nested on the test's Xvfb as GNOME Shell's compositor is on a desktop,
+// on an output of its own size in pixels at its scale. Mutter tells a scaled output's size to Qt
+// in pixels, where the window must fit the output's size in its own units. The output is the
+// Xvfb's top left; mutter draws no panel, and the window where it likes.
+class MutterTest : public QObject {
+    Q_OBJECT
+
+  public:
+    MutterTest(QSize pixels, int scale) : pixels_(pixels), scale_(scale) {}
+
+  private:
+    QSize pixels_;
+    int scale_;
+    QTemporaryDir home_; // its runtime folder and home, private to this run
+    QProcess bus_, mutter_, life_;
+
+    // The sky blue, once it stays the same in two shots running.
+    QRect Client() {
+        QRect last, found;
+        WaitFor([&] {
+            last = found;
+            found = SkyBlueArea(Shot().copy(QRect(QPoint(0, 0), pixels_)));
+            return !found.isEmpty() && found == last;
+        });
+        return found;
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        const QString runtime = home_.filePath("runtime");
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime);
+        environment.insert("HOME", home_.path());
+        environment.remove("WAYLAND_DISPLAY");
+        // A session bus of its own, which mutter will not run without.
+        bus_.setProcessEnvironment(environment);
+        bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        QVERIFY(bus_.waitForStarted() && bus_.waitForReadyRead(10000));
+        environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                           QString::fromUtf8(bus_.readLine().trimmed()));
+        environment.insert("MUTTER_DEBUG_DUMMY_MODE_SPECS",
+                           QString("%1x%2").arg(pixels_.width()).arg(pixels_.height()));
+        environment.insert("MUTTER_DEBUG_DUMMY_MONITOR_SCALES", QString::number(scale_));
+        mutter_.setProcessEnvironment(environment);
+        mutter_.setProcessChannelMode(QProcess::MergedChannels);
+        mutter_.setStandardOutputFile(QProcess::nullDevice());
+        mutter_.start("mutter", {"--nested", "--wayland", "--no-x11", "--wayland-display=life"});
+        QVERIFY(mutter_.waitForStarted());
+        QVERIFY(WaitFor([&] { return QFile::exists(runtime + "/life"); }));
+
+        environment.remove("DISPLAY");
+        environment.insert("QT_QPA_PLATFORM", "wayland");
+        environment.insert("WAYLAND_DISPLAY", "life");
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        life_.setProcessEnvironment(environment);
+        life_.setProcessChannelMode(QProcess::ForwardedChannels);
+        life_.start(QStringLiteral(LIFE_BINARY), {});
+        QVERIFY(life_.waitForStarted());
+    }
+    void cleanupTestCase() {
+        Stop(life_);
+        Stop(mutter_);
+        Stop(bus_);
+    }
+
+    // The whole window on the output, the count's line at the bottom of the client area
+    // included: the sky blue uncut on every side, in the window's own proportions.
+    void whole() {
+        const QRect client = Client();
+        const double across = double(client.width()) / TForm1::ClientSize.width();
+        const double down = double(client.height()) / TForm1::ClientSize.height();
+        QVERIFY2(!client.isEmpty() && client.left() > 0 && client.top() > 0 &&
+                     client.right() < pixels_.width() - 1 &&
+                     client.bottom() < pixels_.height() - 1 && std::abs(across - down) < 0.01,
+                 qPrintable(QString("client area %1 x %2 at %3, %4")
+                                .arg(client.width())
+                                .arg(client.height())
+                                .arg(client.x())
+                                .arg(client.y())));
+        QCOMPARE(life_.state(), QProcess::Running);
+    }
+};
+
 int main(int argc, char* argv[]) {
     // No window manager: weston's window is all. Large enough for a 1920 x 1080 output.
     const x11::Session session({}, "2048x1280x24");
@@ -591,9 +677,10 @@ int main(int argc, char* argv[]) {
     WaylandTest test;
     SmallOutputTest small(QSize(1024, 600), 1), scaled(QSize(960, 540), 2);
     SwayTest swaySmall(QSize(1024, 600), 1), swayScaled(QSize(960, 540), 2);
+    MutterTest mutterSmall(QSize(1024, 600), 1), mutterScaled(QSize(1920, 1080), 2);
     int failed = 0;
-    for (QObject* suite :
-         std::initializer_list<QObject*>{&test, &small, &scaled, &swaySmall, &swayScaled}) {
+    for (QObject* suite : std::initializer_list<QObject*>{
+             &test, &small, &scaled, &swaySmall, &swayScaled, &mutterSmall, &mutterScaled}) {
         failed += QTest::qExec(suite, argc, argv);
     }
     return failed;

@@ -10,6 +10,10 @@
 #include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
 
+#ifdef LIFE_UNIX_DESKTOP
+#include "WaylandOutput.h"
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -54,12 +58,14 @@ constexpr int UsualPanel = 32;
 constexpr QSize UsualFrame{4, 30};
 
 // The screen's free area, rounded down to logical pixels, and the frame's margins, rounded up,
-// as they are known: on Wayland, with room for the panel and the title bar that the compositor
-// did not tell of.
-std::pair<QSize, QSize> Room(const QWidget* widget) {
+// as they are known: on Wayland, no larger than the output's own size where that is known
+// (empty where not), and with room for the panel and the title bar that the compositor did not
+// tell of.
+std::pair<QSize, QSize> Room(const QWidget* widget, QSize outputSize) {
     const QWindow* window = widget->windowHandle();
     const double scale = ScaleOf(window);
-    const QSize free = FreePixels(window).size();
+    const QSize free = outputSize.isEmpty() ? FreePixels(window).size()
+                                            : FreePixels(window).size().boundedTo(outputSize);
     QSize available(int(std::floor(free.width() / scale)), int(std::floor(free.height() / scale)));
     const QSize frame = FramePixels(window).size() - window->handle()->geometry().size();
     QSize margins(int(std::ceil(frame.width() / scale)),
@@ -130,7 +136,7 @@ void WindowPlacement::Place() {
 // not fit the screen's free area: that area rounded down to logical pixels, the frame's margins
 // rounded up.
 void WindowPlacement::Fit() {
-    const auto [available, margins] = Room(window_);
+    const auto [available, margins] = Room(window_, OutputSize());
     const double ratio = window_->devicePixelRatioF();
     Scale(ratio, 1);
     double zoom = ZoomToFit(available, margins, window_->sizeHint());
@@ -142,6 +148,25 @@ void WindowPlacement::Fit() {
         }
         zoom *= std::min(fits, ZoomStep);
     }
+}
+
+// mutter 43 tells the size of a scaled output (xdg_output) in its pixels, not in the windows'
+// units as other compositors do, and Qt 6.4 takes that size for the screen's: a window fitted to
+// it would hang off the screen. The output's own mode over its scale is the size in those units.
+QSize WindowPlacement::OutputSize() {
+#ifdef LIFE_UNIX_DESKTOP
+    if (!outputAsked_) {
+        outputAsked_ = true;
+        const QScreen* screen = window_->windowHandle()->screen();
+        const std::optional<WaylandOutput> output = WaylandOutput::Of(*screen);
+        const bool inPixels =
+            output && output->scale > 1 && screen->handle()->geometry().size() == output->mode;
+        outputSize_ = inPixels ? QSize(output->mode.width() / output->scale,
+                                       output->mode.height() / output->scale)
+                               : QSize();
+    }
+#endif
+    return outputSize_;
 }
 
 // Only a new scale is taken to the window: each one draws its picture anew.
@@ -173,6 +198,7 @@ void WindowPlacement::FollowScreen(QScreen* screen) {
 }
 
 void WindowPlacement::Refit() {
+    outputAsked_ = false;
     Fit();
     // Once the window system has the new size: a move sent with the resize goes astray.
     QTimer::singleShot(0, this, [this] {

@@ -45,6 +45,7 @@ class WindowPlacement : public QObject {
   private:
     void Place();
     void Fit();
+    QSize OutputSize();
     void Scale(double devicePixelRatio, double zoom);
     void FollowScreen(QScreen* screen);
     void Refit();
@@ -57,4 +58,8 @@ class WindowPlacement : public QObject {
     QSize placedFrame_; // the frame's size when the window was placed; empty before
     bool placedAgain_ = false;
     std::array<QMetaObject::Connection, 4> screenChanges_;
+    // The screen's size as its Wayland output tells it, where Qt's is wrong; asked once a screen
+    // and again when it changes. Empty where Qt's is right.
+    QSize outputSize_;
+    bool outputAsked_ = false;
 };
