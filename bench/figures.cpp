@@ -508,10 +508,10 @@ int main(int argc, char* argv[]) {
 
     // Memory on Wayland: the game once shown on weston, against once shown on X11.
     std::vector<double> onX11;
+    onX11.reserve(WaylandLaunches);
     for (int i = 0; i < WaylandLaunches; ++i) {
-        onX11.push_back(
-            LaunchOnce(screenWatch, game, QProcessEnvironment::systemEnvironment(), [] {})
-                .residentMiB);
+        onX11.push_back(LaunchOnce(screenWatch, game, QProcessEnvironment::systemEnvironment(), [] {
+                        }).residentMiB);
     }
     if (const std::vector<double> onWeston = WaylandMemory(game); !onWeston.empty()) {
         std::printf("\nResident memory once shown (MiB), medians of %d launches: game on weston\n"
