@@ -138,6 +138,13 @@ void WindowPlacement::Place() {
 void WindowPlacement::Fit() {
     const auto [available, margins] = Room(window_, OutputSize());
     const double ratio = window_->devicePixelRatioF();
+    // Fitted to this room already, as on Wayland between the show and the placement: another fit
+    // would only draw the board twice more.
+    const Fitted room{available, margins, ratio};
+    if (fitted_ == room) {
+        return;
+    }
+    fitted_ = room;
     Scale(ratio, 1);
     double zoom = ZoomToFit(available, margins, window_->sizeHint());
     for (int tries = 0; zoom < 1 && tries < ZoomTries; ++tries) {
@@ -158,7 +165,10 @@ QSize WindowPlacement::OutputSize() {
     if (!outputAsked_) {
         outputAsked_ = true;
         const QScreen* screen = window_->windowHandle()->screen();
-        const std::optional<WaylandOutput> output = WaylandOutput::Of(*screen);
+        // Only a scaled output can be told in pixels: an unscaled one needs no connection of its
+        // own.
+        const std::optional<WaylandOutput> output =
+            screen->devicePixelRatio() > 1 ? WaylandOutput::Of(*screen) : std::nullopt;
         const bool inPixels =
             output && output->scale > 1 && screen->handle()->geometry().size() == output->mode;
         outputSize_ = inPixels ? QSize(output->mode.width() / output->scale,
@@ -199,6 +209,7 @@ void WindowPlacement::FollowScreen(QScreen* screen) {
 
 void WindowPlacement::Refit() {
     outputAsked_ = false;
+    fitted_.reset();
     Fit();
     // Once the window system has the new size: a move sent with the resize goes astray.
     QTimer::singleShot(0, this, [this] {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QScreen;
 class QWidget;
@@ -62,4 +63,11 @@ class WindowPlacement : public QObject {
     // and again when it changes. Empty where Qt's is right.
     QSize outputSize_;
     bool outputAsked_ = false;
+    // What the window was last fitted to; none before the first fit and after a change of screen.
+    struct Fitted {
+        QSize available, margins;
+        double devicePixelRatio;
+        bool operator==(const Fitted&) const = default;
+    };
+    std::optional<Fitted> fitted_;
 };
