@@ -116,9 +116,12 @@ class Session {
             return;
         }
         fcntl(ready[0], F_SETFD, FD_CLOEXEC);
-        // Xvfb writes the number of the display it took to that descriptor once it listens.
+        // Xvfb writes the number of the display it took to that descriptor once it listens. It
+        // stays as it is for the whole run: by default a server with no window manager resets
+        // when its last client goes, and refuses connections while it does, as one made just
+        // after the game's own check of the display.
         xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen,
-                       "-nolisten", "tcp"});
+                       "-nolisten", "tcp", "-noreset"});
         close(ready[1]);
         const std::string display = ReadLine(ready[0], 10000);
         close(ready[0]);

@@ -211,8 +211,10 @@ class CompositorTest : public QObject {
         Stop(life);
         compositor.reset();
         QFile::remove(runtime_.filePath(socket));
-        QVERIFY(shown && running);
-        QCOMPARE(Said(life), QStringList());
+        const QStringList said = Said(life);
+        QVERIFY2(shown && running,
+                 qPrintable(QString("exit %1: %2").arg(life.exitCode()).arg(said.join(" | "))));
+        QCOMPARE(said, QStringList());
     }
 
     // With WAYLAND_DISPLAY unset and no X server, where Qt would look only for X, the game
