@@ -27,11 +27,12 @@ void DrawDisc(int c, int r, QRgb fill) {
         return; // drawn again, it would come out the same
     }
     const QRect box = Surface->Geometry.DiscBox(c, r);
-    if (Surface->FieldDrawn) { // the box lies in the white field, clear of the lines: one copy
-        canvas.EllipseInBox(box.left(), box.top(), box.right() + 1, box.bottom() + 1, White);
-    } else {
+    if (shown == BoardSurface::NotDrawn) { // no field under it: the ellipse alone
         canvas.Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+        return;
     }
+    // The box lies in the white field, clear of the lines: one copy.
+    canvas.EllipseInBox(box.left(), box.top(), box.right() + 1, box.bottom() + 1, White);
     shown = fill;
 }
 
@@ -89,7 +90,6 @@ void DrawBoardFrame() {
     for (auto& column : Surface->Shown) {
         column.fill(White); // the field: every disc's ellipse is white, as a dead disc's is
     }
-    Surface->FieldDrawn = true;
 }
 
 void DrawLiveCell(int c, int r) {

@@ -46,10 +46,9 @@ struct BoardSurface {
 
     BoardCanvas Canvas;
     BoardGeometry Geometry;
-    // Per cell, the fill its disc shows, or NotDrawn.
+    // Per cell, the fill its disc shows on the field that DrawBoardFrame drew, whose white the
+    // rest of the disc's box shows; NotDrawn before the field is there.
     std::array<std::array<QRgb, BoardRows>, BoardCols> Shown;
-    // Once DrawBoardFrame has drawn the field, every disc's box shows white but for its disc.
-    bool FieldDrawn = false;
     // Per cell, the fill that QueueCell asked for and DrawQueuedCells has not drawn, or NotDrawn.
     std::array<std::array<QRgb, BoardRows>, BoardCols> Queued;
     static constexpr QRgb NotDrawn = qRgba(0, 0, 0, 0); // no colour the painter uses

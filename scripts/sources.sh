@@ -6,7 +6,7 @@ sources() {
     for pattern in "$@"; do
         name+=(${name[@]:+-o} -name "$pattern")
     done
-    mapfile -t files < <(find board platform painter ui tests bench "${name[@]}" 2>/dev/null | sort)
+    mapfile -t files < <(find board platform painter desktop ui app tests bench "${name[@]}" 2>/dev/null | sort)
     if ((${#files[@]} == 0)); then
         echo "$tool: no C++ sources found under $PWD" >&2
         exit 1

@@ -2,11 +2,9 @@
 // runs, as the real timer delivers them; the real one is held so that it adds none of its own.
 #pragma once
 
-#include "BoardAccessible.h"
+#include "Accessibility.h"
 #include "BoardPixels.h"
 #include "ClientArea.h"
-#include "CountAccessible.h"
-#include "MenuItemAccessible.h"
 #include "Unit1.h"
 #include "painter.h"
 
@@ -21,14 +19,12 @@
 
 struct GameFixture {
     GameFixture() {
-        // as the game's start does
-        QAccessible::installFactory(MenuItemAccessible::Create);
-        QAccessible::installFactory(BoardAccessible::Create);
-        QAccessible::installFactory(CountAccessible::Create);
+        // as the game's start does, on a board of dead cells
         InitializeUnit1();
         ClearBoard();
-        Generation = 0;
+        Accessibility::InstallFactories();
         form = std::make_unique<TForm1>();
+        Accessibility::Announce(*form);
         form->Timer1->Hold(true);
     }
 
@@ -39,7 +35,7 @@ struct GameFixture {
     }
 
     // The disc colour of cell (c, r) in the window's picture.
-    QRgb Disc(int c, int r) const { return form->Picture().pixel(CellCentre(c, r)); }
+    QRgb Disc(int c, int r) const { return form->Client->Picture().pixel(CellCentre(c, r)); }
 
     // Where a client pixel is in the window.
     QPoint InWindow(QPoint at) const { return form->Client->mapTo(form.get(), at); }

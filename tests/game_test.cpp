@@ -2,7 +2,7 @@
 #include "Desktop.h"
 #include "GameFixture.h"
 #include "OffscreenMain.h"
-#include "Placement.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QLayout>
@@ -38,7 +38,7 @@ void Play(GameFixture& game, const QStringList& script) {
             game.Tick();
         } else if (words[0] == "click") {
             const int c = words[1].toInt(), r = words[2].toInt();
-            form.FormClick(QPoint(BoardOrigin + CellSize * c + 5, BoardOrigin + CellSize * r + 5));
+            form.FormClick(c, r);
         } else {
             QFAIL(qPrintable("no such step: " + step));
         }
@@ -227,7 +227,7 @@ class GameTest : public QObject {
         set("QT_QPA_PLATFORM", {}); // Qt's own choice, as when the user names none
         set("DISPLAY", display);
         set("WAYLAND_DISPLAY", wayland);
-        QCOMPARE(QString::fromStdString(Desktop::MissingDisplay()), QString());
+        QCOMPARE(QString::fromStdString(Desktop::ChooseDisplay()), QString());
     }
 #endif
 
@@ -260,26 +260,28 @@ class GameTest : public QObject {
         QFETCH(int, c);
         QFETCH(int, r);
         GameFixture game;
+        game.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(game.form.get()));
         game.form->N4Click();
-        const QImage before = game.form->Picture();
-        game.form->FormClick(at);
+        const QImage before = game.form->Client->Picture();
+        game.SendClick(at);
         if (c < 0) {
-            QVERIFY(game.form->Picture() == before);
+            QVERIFY(game.form->Client->Picture() == before);
             return;
         }
         QVERIFY(IsAlive(c, r));
         QCOMPARE(game.Disc(c, r), Black);
-        game.form->FormClick(at);
+        game.SendClick(at);
         QVERIFY(!IsAlive(c, r));
-        QVERIFY(game.form->Picture() == before);
+        QVERIFY(game.form->Client->Picture() == before);
     }
 
     void clicksBeforeTheBoardIsReadyDoNothing() {
         GameFixture game;
-        const QImage before = game.form->Picture();
-        game.form->FormClick(QPoint(100, 100));
+        const QImage before = game.form->Client->Picture();
+        game.SendClick(QPoint(100, 100));
         QVERIFY(!IsAlive(4, 4));
-        QVERIFY(game.form->Picture() == before);
+        QVERIFY(game.form->Client->Picture() == before);
     }
 
     // Mouse input as the window system delivers it, through the window: left button only, press
@@ -398,7 +400,7 @@ class GameTest : public QObject {
                                                                {&TForm1::N11Click, 4},
                                                                {&TForm1::N12Click, 5}};
         for (auto [handler, index] : commands) {
-            const QImage before = form.Picture();
+            const QImage before = form.Client->Picture();
             (form.*handler)();
             QCOMPARE(ColorIndex, index);
             for (int c = 0; c < BoardCols; ++c) {
@@ -470,7 +472,7 @@ class GameTest : public QObject {
         QCOMPARE(form.Client->size(), TForm1::ClientSize);
         QCOMPARE(form.Client->geometry().top(), form.MainMenu1->geometry().bottom() + 1);
         QCOMPARE(form.minimumSize(), form.maximumSize());
-        QCOMPARE(form.Picture().pixel(300, 300), TForm1::SkyBlue);
+        QCOMPARE(form.Client->Picture().pixel(300, 300), TForm1::SkyBlue);
         // Right after start nothing is drawn but the background and the caption.
         const QImage shown = form.Client->grab().toImage();
         QCOMPARE(shown.pixel(20, 20), TForm1::SkyBlue);
@@ -858,7 +860,7 @@ class GameTest : public QObject {
             PaintRegions regions;
             form.Client->installEventFilter(&regions);
             const QRect box = geometry.DiscBox(c, r); // the picture's pixels
-            form.FormClick(box.center());
+            form.FormClick(c, r);
             QTRY_VERIFY(!regions.painted.isEmpty());
             form.Client->removeEventFilter(&regions);
             for (QPoint corner :

@@ -1,7 +1,6 @@
 // The board at every scale: drawn at the screen's own pixels, its grid lines all as wide as one
 // another and one pitch apart, its discs all of one round shape clear of the lines, and every
 // pixel of a cell mapping a click to that cell.
-#include "Unit1.h"
 #include "painter.h"
 
 #include <QTest>
@@ -11,7 +10,9 @@
 
 namespace {
 
-constexpr QRgb Background = TForm1::SkyBlue; // the window's, around the board
+// The window's background around the board, and its client area's size.
+constexpr QRgb Background = qRgb(166, 202, 240);
+constexpr QSize ClientSize{677, 545};
 
 struct Run {
     int from, length;
@@ -45,9 +46,8 @@ class GeometryTest : public QObject {
 
     void Draw(double scale, bool discs) {
         const BoardGeometry geometry = BoardGeometry::At(scale);
-        picture_ =
-            QImage(int(std::ceil(TForm1::ClientSize.width() * scale)),
-                   int(std::ceil(TForm1::ClientSize.height() * scale)), QImage::Format_RGB32);
+        picture_ = QImage(int(std::ceil(ClientSize.width() * scale)),
+                          int(std::ceil(ClientSize.height() * scale)), QImage::Format_RGB32);
         picture_.fill(Background);
         surface_.emplace(&picture_, geometry);
         const SurfaceBinding binding(*surface_);

@@ -244,7 +244,7 @@ class KeyboardTest : public QObject {
             QCOMPARE(shown.pixel(ring), BoardCursor::Color);
         }
         QCOMPARE(shown.pixel(box.center()), Black); // the disc inside it
-        QVERIFY(!HasCursorColour(form.Picture()));
+        QVERIFY(!HasCursorColour(form.Client->Picture()));
         for (QRgb colour : CellPalette) {
             QVERIFY(qAbs(qRed(colour) - qRed(BoardCursor::Color)) +
                         qAbs(qGreen(colour) - qGreen(BoardCursor::Color)) +
@@ -276,7 +276,7 @@ class KeyboardTest : public QObject {
         }
         const QImage screen = OnScreen(form);
         const QRect board(0, 0, TForm1::ClientSize.width(), FieldBottom + 5);
-        QImage expected = form.Picture().copy(board);
+        QImage expected = form.Client->Picture().copy(board);
         QPainter painter(&expected);
         form.Client->Cursor().Paint(painter, form.Client->Geometry());
         painter.end();
@@ -302,7 +302,7 @@ class KeyboardTest : public QObject {
         QCOMPARE(LiveCells(), (QList<QPoint>{{4, 5}, {5, 5}, {6, 5}}));
         const QRect board(0, 0, TForm1::ClientSize.width(),
                           FieldBottom + 5); // above the labels, drawn by themselves
-        QCOMPARE(Shown(form).copy(board), form.Picture().copy(board));
+        QCOMPARE(Shown(form).copy(board), form.Client->Picture().copy(board));
     }
 
     // The board, the count and the menu items, as assistive technology reads them.

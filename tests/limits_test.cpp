@@ -59,7 +59,7 @@ class LimitsTest : public QObject {
         for (int c = 0; c < BoardCols; ++c) {
             for (int r = 0; r < BoardRows; ++r) {
                 if (random() % 3 == 0) {
-                    form.FormClick(CellCentre(c, r));
+                    form.FormClick(c, r);
                 }
             }
         }

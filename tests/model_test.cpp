@@ -204,7 +204,7 @@ class ModelTest : public QObject {
                 QCoreApplication::processEvents();
                 const QRect board(0, 0, width, 518); // above the labels, which are widgets
                 if (form.Client->grab(board).toImage().convertToFormat(QImage::Format_RGB32) !=
-                    form.Picture().copy(board)) {
+                    form.Client->Picture().copy(board)) {
                     QFAIL(qPrintable(QString("seed %1, event %2: the window does not show the "
                                              "board after a restore")
                                          .arg(seed)

@@ -1,5 +1,4 @@
 // The board as the painter draws it, pixel by pixel, on a picture the size of the window's.
-#include "Unit1.h"
 #include "painter.h"
 
 #include <QTest>
@@ -9,7 +8,9 @@
 
 namespace {
 
-constexpr QRgb Background = TForm1::SkyBlue; // the window's, around the board
+// The window's background around the board, and its client area's size.
+constexpr QRgb Background = qRgb(166, 202, 240);
+constexpr QSize ClientSize{677, 545};
 
 bool OnGridLine(int x, int y) {
     const bool column = (x - BoardOrigin) % CellSize == 0 || x == FieldRight - 1;
@@ -35,7 +36,7 @@ void DrawOneByOne(int c, int r, Cell state) {
 class PainterTest : public QObject {
     Q_OBJECT
 
-    QImage picture_{TForm1::ClientSize, QImage::Format_RGB32};
+    QImage picture_{ClientSize, QImage::Format_RGB32};
     std::optional<BoardSurface> surface_; // fresh for each test, which binds it for its drawing
     BoardCanvas& Canvas() { return surface_->Canvas; }
 

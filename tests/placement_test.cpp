@@ -4,8 +4,8 @@
 // where even that is not enough the whole window is zoomed down to fit it. The window manager's
 // frame is known only once it has framed the window, so this is the place that the second
 // placement, made then, gives.
-#include "Placement.h"
 #include "Unit1.h"
+#include "WindowPlacement.h"
 #include "X11Session.h"
 
 #include <QCoreApplication>

@@ -23,7 +23,7 @@ using x11::WaitFor;
 namespace {
 
 const QString Build = QStringLiteral(LIFE_WINDOWS_BUILD);
-const QString Exe = Build + "/ui/life.exe";
+const QString Exe = Build + "/app/life.exe";
 const QString Installer = QStringLiteral(LIFE_INSTALLER);
 
 using Square = std::pair<int, int>; // a cell by its column and row

@@ -1,27 +1,23 @@
+// The display check and the broken connection, where X11 and Wayland are the windowing systems.
 #include "Desktop.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 
-#include <cstdio>
-#include <cstdlib>
-
-#ifdef LIFE_UNIX_DESKTOP
-#include <QDeadlineTimer>
+#include <xcb/xcb.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
-#endif
 
 namespace Desktop {
-
-#ifdef LIFE_UNIX_DESKTOP
 
 namespace {
 
@@ -161,7 +157,7 @@ QList<QByteArray> DefaultPlatforms() {
 
 } // namespace
 
-std::string MissingDisplay() {
+std::string ChooseDisplay() {
     const QByteArray named = qgetenv("QT_QPA_PLATFORM");
     const QList<QByteArray> platforms = named.isEmpty() ? DefaultPlatforms() : named.split(';');
     // A compositor handed over as an open connection is Qt's to use as it is.
@@ -235,23 +231,6 @@ void SayConnectionBrokeOnce() {
                 std::_Exit(1);
             }
         });
-}
-
-#else
-
-std::string MissingDisplay() {
-    return {};
-}
-
-void SayConnectionBrokeOnce() {}
-
-#endif
-
-void EndWhereTeardownHangs(int code) {
-    if (QGuiApplication::platformName().startsWith("wayland")) {
-        std::fflush(nullptr);
-        std::_Exit(code);
-    }
 }
 
 } // namespace Desktop

@@ -1,6 +1,7 @@
 #include "WaylandOutput.h"
 
-#include <QGuiApplication>
+#include "Desktop.h"
+
 #include <QPoint>
 #include <QScreen>
 #include <QString>
@@ -74,7 +75,7 @@ const wl_registry_listener RegistryListener{.global = Global, .global_remove = G
 } // namespace
 
 std::optional<WaylandOutput> WaylandOutput::Of(const QScreen& screen) {
-    if (!QGuiApplication::platformName().startsWith("wayland")) {
+    if (Desktop::Current() != Desktop::WindowSystem::Wayland) {
         return std::nullopt;
     }
     // A connection of our own, to the compositor that Qt found as libwayland finds it: outputs

@@ -22,7 +22,9 @@ void FitCount(QLabel* count) {
 
 } // namespace
 
-void StyleLabels(QLabel* caption, QLabel* count, QRgb background) {
+namespace LabelLayout {
+
+void Style(QLabel* caption, QLabel* count, QRgb background) {
     for (QLabel* label : {caption, count}) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, LabelText);
@@ -34,7 +36,7 @@ void StyleLabels(QLabel* caption, QLabel* count, QRgb background) {
     count->setAutoFillBackground(true);
 }
 
-void PlaceLabels(QLabel* caption, QLabel* count, double zoom) {
+void Place(QLabel* caption, QLabel* count, double zoom) {
     const auto zoomed = [zoom](QPoint at) {
         return QPoint(qRound(at.x() * zoom), qRound(at.y() * zoom));
     };
@@ -60,11 +62,12 @@ void PlaceLabels(QLabel* caption, QLabel* count, double zoom) {
 // The serif's digits are all as wide as one another, so the size changes only with the number of
 // characters: measuring the text lays it out anew, which costs more than a tick's drawing, so it
 // happens only then.
-void ShowCount(const QLabel* caption, QLabel* count, const QString& text) {
+void ShowCount(QLabel* count, const QString& text) {
     const bool sameLength = text.size() == count->text().size();
     count->setText(text);
-    count->setAccessibleName(text.isEmpty() ? caption->text() : caption->text() + ' ' + text);
     if (!sameLength) {
         FitCount(count);
     }
 }
+
+} // namespace LabelLayout

@@ -2,6 +2,9 @@
 
 #include "CellAccessible.h"
 #include "ClientArea.h"
+#include "Unit1.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -28,9 +31,14 @@ ClientArea* BoardAccessible::Area() const {
     return static_cast<ClientArea*>(widget());
 }
 
+QLabel* BoardAccessible::Count() const {
+    const auto* form = qobject_cast<const TForm1*>(Area()->window());
+    return form != nullptr ? form->Labelpok : nullptr;
+}
+
 QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
     const QPoint local = Area()->mapFromGlobal(QPoint(x, y));
-    if (QWidget* count = Area()->Count(); count != nullptr && count->geometry().contains(local)) {
+    if (QLabel* count = Count(); count != nullptr && count->geometry().contains(local)) {
         return QAccessible::queryAccessibleInterface(count);
     }
     int c = 0, r = 0;
@@ -43,13 +51,12 @@ QAccessibleInterface* BoardAccessible::child(int index) const {
     if (index >= 0 && index < CellCount) {
         return cellAt(index / BoardCols, index % BoardCols);
     }
-    return index == CellCount && Area()->Count() != nullptr
-               ? QAccessible::queryAccessibleInterface(Area()->Count())
-               : nullptr;
+    return index == CellCount && Count() != nullptr ? QAccessible::queryAccessibleInterface(Count())
+                                                    : nullptr;
 }
 
 int BoardAccessible::childCount() const {
-    return CellCount + (Area()->Count() != nullptr ? 1 : 0);
+    return CellCount + (Count() != nullptr ? 1 : 0);
 }
 
 int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
@@ -57,7 +64,7 @@ int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
         return -1;
     }
     if (child->object() != nullptr) {
-        return child->object() == Area()->Count() ? CellCount : -1;
+        return child->object() == Count() ? CellCount : -1;
     }
     const auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
     return cell != nullptr && cell->table() == this ? IndexOf(cell->columnIndex(), cell->rowIndex())
@@ -65,9 +72,13 @@ int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
 }
 
 QAccessibleInterface* BoardAccessible::focusChild() const {
-    return Area()->hasFocus() && Area()->CursorEnabled()
+    return Area()->hasFocus() && BoardReady
                ? cellAt(Area()->Cursor().Row(), Area()->Cursor().Column())
                : nullptr;
+}
+
+QString BoardAccessible::text(QAccessible::Text type) const {
+    return type == QAccessible::Name ? QStringLiteral("Поле") : QAccessibleWidget::text(type);
 }
 
 QAccessible::Role BoardAccessible::role() const {
@@ -102,11 +113,11 @@ QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const {
 
 // The cursor's cell is the one selected: a screen reader that comes to the board goes on to it.
 int BoardAccessible::selectedCellCount() const {
-    return Area()->CursorEnabled() ? 1 : 0;
+    return BoardReady ? 1 : 0;
 }
 
 QList<QAccessibleInterface*> BoardAccessible::selectedCells() const {
-    if (!Area()->CursorEnabled()) {
+    if (!BoardReady) {
         return {};
     }
     return {cellAt(Area()->Cursor().Row(), Area()->Cursor().Column())};

@@ -1,7 +1,9 @@
-#include "Placement.h"
+#include "WindowPlacement.h"
+
+#include "Desktop.h"
+#include "WaylandOutput.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QTimer>
@@ -9,10 +11,6 @@
 #include <QWindow>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
-
-#ifdef LIFE_UNIX_DESKTOP
-#include "WaylandOutput.h"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +28,8 @@ constexpr double SmallestZoom = 0.1;
 // numbers on its own, the frame's size, each of its margins and the screen's free area, so at a
 // scale such as 2.5 a frame fitted by them can end a pixel or three past the screen's edge.
 
-// Qt's own scale, from logical pixels to the window system's; the window system's, as Wayland
-// has, is not in it.
-double ScaleOf(const QWindow* window) {
-    return window->devicePixelRatio() / window->handle()->devicePixelRatio();
+bool OnWayland() {
+    return Desktop::Current() == Desktop::WindowSystem::Wayland;
 }
 QPoint OriginOf(const QWindow* window) {
     return window->screen()->handle()->geometry().topLeft();
@@ -63,14 +59,14 @@ constexpr QSize UsualFrame{4, 30};
 // tell of.
 std::pair<QSize, QSize> Room(const QWidget* widget, QSize outputSize) {
     const QWindow* window = widget->windowHandle();
-    const double scale = ScaleOf(window);
+    const double scale = Desktop::QtScale(*window);
     const QSize free = outputSize.isEmpty() ? FreePixels(window).size()
                                             : FreePixels(window).size().boundedTo(outputSize);
     QSize available(int(std::floor(free.width() / scale)), int(std::floor(free.height() / scale)));
     const QSize frame = FramePixels(window).size() - window->handle()->geometry().size();
     QSize margins(int(std::ceil(frame.width() / scale)),
                   int(std::ceil(frame.height() / scale))); // none unframed
-    if (QGuiApplication::platformName().startsWith("wayland")) {
+    if (OnWayland()) {
         const QScreen* screen = window->screen();
         if (screen->availableGeometry() == screen->geometry()) {
             available.rheight() -= UsualPanel;
@@ -101,7 +97,7 @@ bool WindowPlacement::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (event->type() == QEvent::Show && !shown_) {
         shown_ = true;
         // A Wayland compositor places the window by the size it first shows at: fitted already.
-        if (QGuiApplication::platformName().startsWith("wayland")) {
+        if (OnWayland()) {
             Fit();
         }
         QTimer::singleShot(0, this, &WindowPlacement::Place);
@@ -123,7 +119,7 @@ void WindowPlacement::Place() {
     Fit();
     placedFrame_ = window_->frameGeometry().size();
     QWindow* window = window_->windowHandle();
-    const double scale = ScaleOf(window);
+    const double scale = Desktop::QtScale(*window);
     const QPoint origin = OriginOf(window);
     const QRect free = FreePixels(window);
     const QPoint wanted(ScreenPixel(corner_.x(), origin.x(), scale),
@@ -161,7 +157,6 @@ void WindowPlacement::Fit() {
 // units as other compositors do, and Qt 6.4 takes that size for the screen's: a window fitted to
 // it would hang off the screen. The output's own mode over its scale is the size in those units.
 QSize WindowPlacement::OutputSize() {
-#ifdef LIFE_UNIX_DESKTOP
     if (!outputAsked_) {
         outputAsked_ = true;
         const QScreen* screen = window_->windowHandle()->screen();
@@ -175,7 +170,6 @@ QSize WindowPlacement::OutputSize() {
                                        output->mode.height() / output->scale)
                                : QSize();
     }
-#endif
     return outputSize_;
 }
 
@@ -218,7 +212,7 @@ void WindowPlacement::Refit() {
         const QPoint kept = KeptOnScreen(free, frame);
         if (kept != frame.topLeft()) {
             window->setFramePosition(
-                LogicalPoint(kept, OriginOf(window), ScaleOf(window), free.topLeft()));
+                LogicalPoint(kept, OriginOf(window), Desktop::QtScale(*window), free.topLeft()));
         }
     });
 }

@@ -1,7 +1,6 @@
 // What the X server and the window manager say of a window, asked of them directly: Qt takes a
 // size it asked for as the window's before the window manager agrees, and keeps a maximised
-// state that a window manager ends by deleting the state's property, as fluxbox does. Built
-// only on the desktops that have X11.
+// state that a window manager ends by deleting the state's property, as fluxbox does.
 #pragma once
 
 #include <QSize>

@@ -1,21 +1,33 @@
-// The process's steps that differ between windowing systems, run from main: whether a display
-// answers before Qt looks for one, what is said when the Wayland connection breaks, and how the
-// process ends. What is X11's or Wayland's is built
-// on the desktops that have them (LIFE_UNIX_DESKTOP) and nowhere else.
+// What differs between windowing systems: which one the game runs on, Qt's own scale there, and
+// the process's steps that main runs around the application (whether a display answers before
+// Qt looks for one, what is said when a Wayland connection breaks, and how the process ends).
+// CMake builds unix/ where X11 and Wayland are the windowing systems and other/ elsewhere; no
+// other folder asks which one it is built for.
 #pragma once
 
 #include <string>
 
+class QWindow;
+
 namespace Desktop {
 
-// Before the application exists: the one line to print when none of the displays that Qt is
-// going to try answers, else an empty string. A compositor must answer a round trip within a
+enum class WindowSystem { X11, Wayland, Windows, Other };
+
+// The one the application runs on; asked once it exists.
+WindowSystem Current();
+
+// Qt's own scale, from a window's logical pixels to the window system's; the window system's own
+// scale, as Wayland has, is not in it.
+double QtScale(const QWindow& window);
+
+// Before the application exists: picks the display that Qt is to use, and gives the one line to
+// print when none answers, else an empty string. A compositor must answer a round trip within a
 // deadline, not only accept the connection. Where the first that Qt would try does not answer
 // and a later one does, Qt is sent to that one (QT_QPA_PLATFORM), so that it neither warns on
 // the way nor waits for ever; Wayland's default socket counts even where Qt would not look for
 // it. A platform other than X11 or Wayland, named on purpose, is never second-guessed. On
 // Windows and macOS a desktop is always there: empty.
-std::string MissingDisplay();
+std::string ChooseDisplay();
 
 // Before the application exists: Qt's Wayland plugin says that the connection broke on the
 // thread that notices it and then ends the process with 1, and its event thread and the main

@@ -1,9 +1,7 @@
 // The game's entry: the process's set-up, the unit's start values, the application, its one
 // window, the event loop.
-#include "BoardAccessible.h"
-#include "CountAccessible.h"
+#include "Accessibility.h"
 #include "Desktop.h"
-#include "MenuItemAccessible.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -12,7 +10,7 @@
 
 int main(int argc, char* argv[]) {
     // Qt aborts with advice to reinstall when it finds no display: say plainly what is missing.
-    if (const std::string missing = Desktop::MissingDisplay(); !missing.empty()) {
+    if (const std::string missing = Desktop::ChooseDisplay(); !missing.empty()) {
         std::fprintf(stderr, "%s\n", missing.c_str());
         return 1;
     }
@@ -21,10 +19,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("life"));
     InitializeUnit1();
     QApplication application(argc, argv);
-    QAccessible::installFactory(MenuItemAccessible::Create);
-    QAccessible::installFactory(BoardAccessible::Create);
-    QAccessible::installFactory(CountAccessible::Create);
+    Accessibility::InstallFactories();
     TForm1 form1;
+    Accessibility::Announce(form1);
     form1.show();
     const int code = QApplication::exec();
     Desktop::EndWhereTeardownHangs(code);

@@ -7,9 +7,13 @@
 class QLabel;
 class QString;
 
+namespace LabelLayout {
+
 // Their colours, on background.
-void StyleLabels(QLabel* caption, QLabel* count, QRgb background);
+void Style(QLabel* caption, QLabel* count, QRgb background);
 // Their fonts and places at a zoom of the window.
-void PlaceLabels(QLabel* caption, QLabel* count, double zoom);
-// The count's text, read out as what it counts, and sized to it.
-void ShowCount(const QLabel* caption, QLabel* count, const QString& text);
+void Place(QLabel* caption, QLabel* count, double zoom);
+// The count's text, and the count sized to it.
+void ShowCount(QLabel* count, const QString& text);
+
+} // namespace LabelLayout

@@ -1,25 +1,17 @@
 #include "ClientArea.h"
 
-#include "BoardAccessible.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
 
-ClientArea::ClientArea(QSize size, QColor background, QWidget* parent)
+ClientArea::ClientArea(QSize size, QColor background, const bool& boardReady, QWidget* parent)
     : QWidget(parent), size_(size), picture_(size, QImage::Format_RGB32), surface_(&picture_),
-      background_(background) {
+      background_(background), boardReady_(boardReady) {
     picture_.fill(background);
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted below
     setFocusPolicy(Qt::StrongFocus);       // by Tab or by a click, for the cursor's keys
-    setAccessibleName("Поле");
-    QAccessible::installActivationObserver(this);
-}
-
-ClientArea::~ClientArea() {
-    QAccessible::removeActivationObserver(this);
 }
 
 void ClientArea::SetScale(double devicePixelRatio, double zoom) {
@@ -101,8 +93,8 @@ QRect ClientArea::CellRect(int c, int r) const {
     return ToLogical(Geometry().DiscBox(c, r));
 }
 
-bool ClientArea::CellAt(QPoint logical, int& c, int& r) const {
-    const QPointF device = QPointF(logical) * devicePixelRatio_;
+bool ClientArea::CellAt(QPointF logical, int& c, int& r) const {
+    const QPointF device = logical * devicePixelRatio_;
     return Geometry().CellAt(int(std::floor(device.x())), int(std::floor(device.y())), c, r);
 }
 
@@ -114,7 +106,7 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool choose = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool count = key == Qt::Key_G || key == CyrillicPe;
-    if (!cursorEnabled_ || event->modifiers() & ~Qt::KeypadModifier) {
+    if (!boardReady_ || event->modifiers() & ~Qt::KeypadModifier) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -122,65 +114,27 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
     if (cursor_.Move(key)) {
         UpdatePicture(was);
         ShowCursor(true);
-        Describe();
+        emit CursorMoved();
     } else if (choose) {
         ShowCursor(true);
         emit CellChosen(cursor_.Column(), cursor_.Row());
     } else if (count) {
-        TellCount();
+        emit CountAsked();
     } else {
         QWidget::keyPressEvent(event);
     }
 }
 
 // Nothing here is drawn differently with the focus: the window's activation must not repaint the
-// whole picture, as a widget that takes the focus otherwise does. A screen reader hears of the
-// board's focus after this, and then of its cell's: queued, the cell's comes second.
+// whole picture, as a widget that takes the focus otherwise does.
 void ClientArea::focusInEvent(QFocusEvent* /*event*/) {
-    if (cursorEnabled_ && Listened()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (hasFocus()) {
-                    Tell(QAccessible::Focus);
-                }
-            },
-            Qt::QueuedConnection);
-    }
+    emit FocusEntered();
 }
 void ClientArea::focusOutEvent(QFocusEvent* /*event*/) {}
 
 void ClientArea::ShowCursor(bool shown) {
     cursor_.Show(shown);
     UpdatePicture(cursor_.Rect(Geometry()));
-}
-
-// Only a change of the cursor's cell or of its state is told, as the focus going to the cell in
-// its state (CellAccessible): a tick that leaves it as it was costs a comparison, and with no
-// assistive technology not even an event.
-void ClientArea::Describe() {
-    const Described now{cursor_.Column(), cursor_.Row(), IsAlive(cursor_.Column(), cursor_.Row())};
-    if (!cursorEnabled_ || described_ == now) {
-        return;
-    }
-    described_ = now;
-    if (hasFocus() && Listened()) {
-        Tell(QAccessible::Focus);
-    }
-}
-
-// A screen reader speaks a notification each time it shows: the count, shown as it is.
-void ClientArea::TellCount() {
-    if (count_ != nullptr && Listened()) {
-        QAccessibleEvent event(count_, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-void ClientArea::Tell(QAccessible::Event type) {
-    QAccessibleEvent event(this, type);
-    event.setChild(BoardAccessible::IndexOf(cursor_.Column(), cursor_.Row()));
-    QAccessible::updateAccessibility(&event);
 }
 
 // The mouse takes over from the keyboard: the cursor goes until a key brings it back.
@@ -202,11 +156,10 @@ void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
     // logical pixels, which at a fractional scale can be the next cell's; the window-relative
     // position keeps its fraction.
     const QPointF inWindow = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
-    if (!QRectF(rect()).contains(inWindow)) {
-        return;
+    int c = 0, r = 0;
+    if (QRectF(rect()).contains(inWindow) && CellAt(inWindow, c, r)) {
+        emit CellChosen(c, r);
     }
-    const QPointF pixel = inWindow * devicePixelRatio_;
-    emit Clicked(QPoint(int(std::floor(pixel.x())), int(std::floor(pixel.y()))));
 }
 
 // The second press of a double click is no new click: its release must not toggle again.

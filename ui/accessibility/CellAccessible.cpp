@@ -1,7 +1,7 @@
 #include "CellAccessible.h"
 
-#include "BoardAccessible.h"
 #include "ClientArea.h"
+#include "board.h"
 
 CellAccessible::CellAccessible(ClientArea* area, int column, int row, bool alive)
     : area_(area), column_(column), row_(row), alive_(alive) {}

@@ -1,11 +1,11 @@
 #include "Unit1.h"
 
 #include "ClientArea.h"
+#include "KeepOwnSize.h"
 #include "LabelLayout.h"
 #include "MenuBarFit.h"
-#include "OwnSize.h"
-#include "Placement.h"
 #include "WindowIcon.h"
+#include "WindowPlacement.h"
 #include "painter.h"
 
 #include <QAction>
@@ -21,16 +21,16 @@ std::int32_t Generation = 0;
 void InitializeUnit1() {
     BoardReady = false;
     GameStarted = false;
+    Generation = 0;
     ColorIndex = LastColor;
 }
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
     setWindowTitle("Form1");
-    Client = new ClientArea(ClientSize, QColor(SkyBlue), this);
+    Client = new ClientArea(ClientSize, QColor(SkyBlue), BoardReady, this);
     setCentralWidget(Client);
-    connect(Client, &ClientArea::Clicked, this, &TForm1::FormClick);
-    connect(Client, &ClientArea::CellChosen, this, &TForm1::ClientCellChosen);
+    connect(Client, &ClientArea::CellChosen, this, &TForm1::FormClick);
     CreateMenu();
     CreateLabels();
 
@@ -49,10 +49,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(
         Client, &ClientArea::FirstPainted, this, [this] { LoadWindowIcon(this); },
         Qt::QueuedConnection);
-}
-
-const QImage& TForm1::Picture() const {
-    return Client->Picture();
 }
 
 void TForm1::CreateMenu() {
@@ -88,15 +84,14 @@ void TForm1::CreateLabels() {
     Label1->setObjectName("Label1");
     Labelpok = new QLabel(Client);
     Labelpok->setObjectName("Labelpok");
-    Client->SetCount(Labelpok);
-    PlaceLabels(Label1, Labelpok, 1);
-    ShowCount(Label1, Labelpok, QString());
-    StyleLabels(Label1, Labelpok, SkyBlue);
+    LabelLayout::Place(Label1, Labelpok, 1);
+    LabelLayout::ShowCount(Labelpok, QString());
+    LabelLayout::Style(Label1, Labelpok, SkyBlue);
 }
 
 void TForm1::ApplyScale(double devicePixelRatio, double zoom) {
     Client->SetScale(devicePixelRatio, zoom);
-    PlaceLabels(Label1, Labelpok, zoom);
+    LabelLayout::Place(Label1, Labelpok, zoom);
     menuBarFit_->Fit(Client->sizeHint().width(), zoom);
     RedrawBoard();
 }
@@ -149,24 +144,18 @@ void TForm1::N12Click() {
     ChooseColor(5);
 }
 
-// The cell under the pointer, measured from the board's corner; the frame line and anything
-// beyond the board are no cell.
-void TForm1::FormClick(QPoint position) {
+// The cell under the pointer, measured from the board's corner (the frame line and anything
+// beyond the board are no cell), or the keyboard cursor's.
+void TForm1::FormClick(int c, int r) {
     if (!BoardReady) {
         return;
     }
-    int c = 0, r = 0;
-    if (Client->Geometry().CellAt(position.x(), position.y(), c, r)) {
-        ToggleOnBoard(c, r);
+    const ClientArea::Drawing drawing(*Client);
+    if (ToggleCell(c, r) == Live) {
+        DrawLiveCell(c, r);
+    } else {
+        DrawDeadCell(c, r);
     }
-}
-
-// The keyboard's cursor chooses a cell under the rules of a click on it.
-void TForm1::ClientCellChosen(int c, int r) {
-    if (!BoardReady) {
-        return;
-    }
-    ToggleOnBoard(c, r);
 }
 
 void TForm1::Timer1Timer() {
@@ -178,7 +167,7 @@ void TForm1::Timer1Timer() {
     DrawQueuedCells();
     // Wraps at the 32-bit limit, as the counter always has, without signed overflow.
     Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1U);
-    ShowCount(Label1, Labelpok, QString::number(Generation));
+    LabelLayout::ShowCount(Labelpok, QString::number(Generation));
     Timer1->SetInterval(RunningInterval);
 }
 
@@ -189,18 +178,8 @@ void TForm1::PrepareBoard() {
     DrawBoardFrame();
     ClearBoard();
     BoardReady = true;
-    Client->EnableCursor();
     Timer1->SetEnabled(false);
-    ShowCount(Label1, Labelpok, QString());
-}
-
-void TForm1::ToggleOnBoard(int c, int r) {
-    const ClientArea::Drawing drawing(*Client);
-    if (ToggleCell(c, r) == Live) {
-        DrawLiveCell(c, r);
-    } else {
-        DrawDeadCell(c, r);
-    }
+    LabelLayout::ShowCount(Labelpok, QString());
 }
 
 void TForm1::RedrawBoard() {

@@ -1,7 +1,6 @@
 // What a Wayland compositor says of an output in the output's own events (wl_output), asked of
 // it directly over a connection of our own: Qt 6.4 takes a screen's size from xdg_output alone,
 // which mutter 43 gives in the output's pixels where it should give it in the windows' units.
-// Built only on the desktops that have Wayland.
 #pragma once
 
 #include <QSize>

@@ -1,18 +1,15 @@
-#include "OwnSize.h"
+#include "KeepOwnSize.h"
+
+#include "Desktop.h"
+#include "X11Window.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
-#ifdef LIFE_UNIX_DESKTOP
-#include "X11Window.h"
-
 #include <optional>
-#include <qpa/qplatformwindow.h>
-#endif
 
 namespace {
 
@@ -25,22 +22,26 @@ constexpr int SettleMs = 100;
 // for good.
 constexpr int SettleTries = 600;
 
+// How the window system tells of a window's state: with its size, as Wayland does, or on its own
+// time and in its own words, as an X11 window manager does.
+enum class StateTold { WithTheSize, BySettling };
+
 // Keeps the window at its own size, its layout's minimum, unless it is maximised or full screen:
-// looked at at once where the window system tells of the state with the size, as Wayland does,
-// else settle milliseconds after a resize, and again until the window system has the size. The
-// layout changes that size when the window is zoomed to fit a screen: the window follows.
-class OwnSize : public QObject {
+// looked at at once where the state comes with the size, else a settle's time after a resize,
+// and again until the window system has the size. The layout changes that size when the window
+// is zoomed to fit a screen: the window follows.
+class OwnSizeFilter : public QObject {
   public:
-    OwnSize(QWidget* window, int settle) : QObject(window), window_(window) {
+    OwnSizeFilter(QWidget* window, StateTold told) : QObject(window), window_(window), told_(told) {
         settle_.setSingleShot(true);
-        settle_.setInterval(settle);
-        connect(&settle_, &QTimer::timeout, this, &OwnSize::Keep);
+        settle_.setInterval(SettleMs);
+        connect(&settle_, &QTimer::timeout, this, &OwnSizeFilter::Keep);
     }
 
   protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (settle_.interval() > 0) {
+        if (told_ == StateTold::BySettling) {
             if (type == QEvent::Resize) {
                 settle_.start();
             }
@@ -61,15 +62,12 @@ class OwnSize : public QObject {
         }
         bool enlarged = window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
         bool taken = true; // the window system has the window at its own size
-#ifdef LIFE_UNIX_DESKTOP
         const QWindow* window = window_->windowHandle();
         if (const std::optional<X11Window> x11 = X11Window::Of(*window)) {
             enlarged = x11->enlarged;
-            // Qt's own scale, as Qt takes the size to the screen's pixels.
-            const double scale = window->devicePixelRatio() / window->handle()->devicePixelRatio();
-            taken = x11->size == own * scale;
+            // As Qt takes the size to the screen's pixels.
+            taken = x11->size == own * Desktop::QtScale(*window);
         }
-#endif
         if (enlarged) {
             return;
         }
@@ -85,13 +83,14 @@ class OwnSize : public QObject {
         } else {
             window_->windowHandle()->resize(own); // asked again: Qt has the size already
         }
-        if (settle_.interval() > 0) {
+        if (told_ == StateTold::BySettling) {
             ++tries_;
             settle_.start();
         }
     }
 
     QWidget* window_;
+    StateTold told_;
     QTimer settle_;
     int tries_ = 0;
 };
@@ -99,25 +98,25 @@ class OwnSize : public QObject {
 } // namespace
 
 void KeepOwnSize(QWidget* window) {
-    const QString platform = QGuiApplication::platformName();
+    const Desktop::WindowSystem system = Desktop::Current();
     // A window manager offers to maximise only a window whose size is not fixed.
-    if (platform == "xcb") {
+    if (system == Desktop::WindowSystem::X11) {
         window->layout()->setSizeConstraint(QLayout::SetMinimumSize);
-        window->installEventFilter(new OwnSize(window, SettleMs));
+        window->installEventFilter(new OwnSizeFilter(window, StateTold::BySettling));
         return;
     }
     // No minimum for Qt to hold the window to: a maximised or full-screen size below it would be
     // answered with the minimum, which the compositor takes as a protocol error and ends the
     // game. The filter alone keeps the window's own size.
-    if (platform.startsWith("wayland")) {
+    if (system == Desktop::WindowSystem::Wayland) {
         window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-        window->installEventFilter(new OwnSize(window, 0));
+        window->installEventFilter(new OwnSizeFilter(window, StateTold::WithTheSize));
         return;
     }
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
     // Windows shows a window of a fixed size with a thin frame and its maximise button off; with
     // a maximise button, it would take the window to the screen's corner at its size.
-    if (platform == "windows") {
+    if (system == Desktop::WindowSystem::Windows) {
         window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     }
 }

@@ -3,13 +3,14 @@
 // board too.
 #pragma once
 
+#include "board.h"
+
 #include <QAccessibleWidget>
 
 #include <array>
 
-#include "board.h"
-
 class ClientArea;
+class QLabel;
 
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
@@ -29,6 +30,7 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     int childCount() const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* focusChild() const override;
+    QString text(QAccessible::Text type) const override;
     QAccessible::Role role() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
@@ -55,6 +57,7 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
 
   private:
     ClientArea* Area() const;
+    QLabel* Count() const; // the generation count, which lives on the board
 
     // Made when assistive technology first asks for a cell in a state, kept in Qt's registry
     // until the board's interface goes: a cell in a state keeps one identity.

@@ -1,0 +1,5 @@
+#include "WaylandOutput.h"
+
+std::optional<WaylandOutput> WaylandOutput::Of(const QScreen& /*screen*/) {
+    return std::nullopt; // no compositor here
+}

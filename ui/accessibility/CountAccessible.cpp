@@ -1,0 +1,32 @@
+#include "CountAccessible.h"
+
+#include "Unit1.h"
+
+#include <QLabel>
+
+namespace {
+
+const TForm1* FormOf(const QWidget* count) {
+    const auto* form = qobject_cast<const TForm1*>(count->window());
+    return form != nullptr && form->Labelpok == count ? form : nullptr;
+}
+
+} // namespace
+
+QAccessibleInterface* CountAccessible::Create(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget != nullptr && FormOf(widget) != nullptr ? new CountAccessible(widget) : nullptr;
+}
+
+CountAccessible::CountAccessible(QWidget* count)
+    : QAccessibleWidget(count, QAccessible::Notification) {}
+
+// The count read out as what it counts: "Поколение: 12", or the caption alone while there is none.
+QString CountAccessible::text(QAccessible::Text type) const {
+    const TForm1* form = FormOf(widget());
+    if (type != QAccessible::Name || form == nullptr) {
+        return {};
+    }
+    const QString count = form->Labelpok->text();
+    return count.isEmpty() ? form->Label1->text() : form->Label1->text() + ' ' + count;
+}
