@@ -1,3 +1,4 @@
+// What is the same on every windowing system: which one runs, Qt's own scale, the process's end.
 #include "Desktop.h"
 
 #include <QGuiApplication>

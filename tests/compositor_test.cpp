@@ -7,23 +7,33 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <vector>
 
 using x11::WaitFor;
 
 namespace {
 
-// A socket where connections are taken and never answered: the kernel completes each connect,
-// and nothing ever reads what comes in.
-class DeafSocket {
+// How a compositor stays silent: a socket of the suite's own where the kernel completes each
+// connect and nothing reads what comes in (deaf), one that takes each connection and closes it
+// at once (closing), one whose queue of connections is full, so that a connect fails at once
+// (full queue); or weston, stopped.
+enum class Silence { Deaf, Closing, FullQueue, Stopped };
+
+// A socket that never answers, in one of the ways above. A closing one closes what it takes
+// while the test's event loop runs.
+class SilentSocket {
   public:
-    explicit DeafSocket(const QString& path) : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    SilentSocket(const QString& path, Silence silence)
+        : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray name = QFile::encodeName(path);
@@ -31,22 +41,52 @@ class DeafSocket {
             return;
         }
         std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
-        listening_ = bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                     listen(fd_, 16) == 0;
+        const auto* where = reinterpret_cast<const sockaddr*>(&address);
+        // No room at all: the kernel queues one connection beyond the backlog, and no more.
+        const int backlog = silence == Silence::FullQueue ? 0 : Backlog;
+        listening_ = bind(fd_, where, sizeof address) == 0 && listen(fd_, backlog) == 0;
+        if (listening_ && silence == Silence::FullQueue) {
+            listening_ = false;
+            while (!listening_ && queued_.size() < Backlog) {
+                const int queued = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                if (queued < 0) {
+                    return;
+                }
+                queued_.push_back(queued);
+                listening_ = connect(queued, where, sizeof address) != 0 && errno == EAGAIN;
+            }
+        }
+        if (silence == Silence::Closing) {
+            closer_.emplace(fd_, QSocketNotifier::Read);
+            QObject::connect(&*closer_, &QSocketNotifier::activated, [this] {
+                const int taken = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (taken >= 0) {
+                    close(taken);
+                }
+            });
+        }
     }
-    ~DeafSocket() {
+    ~SilentSocket() {
+        closer_.reset();
+        for (const int queued : queued_) {
+            close(queued);
+        }
         if (fd_ >= 0) {
             close(fd_);
         }
     }
-    DeafSocket(const DeafSocket&) = delete;
-    DeafSocket& operator=(const DeafSocket&) = delete;
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
 
     bool Listening() const { return listening_; }
 
   private:
+    static constexpr std::size_t Backlog = 16;
+
     int fd_;
     bool listening_ = false;
+    std::vector<int> queued_;               // the connections that fill a full queue
+    std::optional<QSocketNotifier> closer_; // a closing socket's
 };
 
 // What the game printed on stderr, less the protocol lines that WAYLAND_DEBUG adds.
@@ -118,32 +158,35 @@ class CompositorTest : public QObject {
         QVERIFY(!display_.isEmpty());
     }
 
-    // A compositor that takes the connection and never answers, or one that is stopped: within
-    // a few seconds one line naming its socket and exit 1, with Wayland named or not, where no X
-    // server answers or Wayland alone was named.
+    // A compositor that takes the connection and never answers, one that closes it, one that
+    // takes no more, or one that is stopped: within a few seconds one line naming its socket and
+    // exit 1, with Wayland named or not, where no X server answers or Wayland alone was named.
     void silentCompositorEndsTheStart_data() {
-        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<Silence>("silence");
         QTest::addColumn<QString>("platform");
         QTest::addColumn<bool>("withX");
-        QTest::newRow("deaf socket, nothing named") << false << "" << false;
-        QTest::newRow("deaf socket, Wayland named") << false << "wayland" << false;
-        QTest::newRow("deaf socket, Wayland named, X there") << false << "wayland" << true;
-        QTest::newRow("stopped weston, nothing named") << true << "" << false;
-        QTest::newRow("stopped weston, Wayland named, X there") << true << "wayland" << true;
+        QTest::newRow("deaf socket, nothing named") << Silence::Deaf << "" << false;
+        QTest::newRow("deaf socket, Wayland named") << Silence::Deaf << "wayland" << false;
+        QTest::newRow("deaf socket, Wayland named, X there") << Silence::Deaf << "wayland" << true;
+        QTest::newRow("closing socket, Wayland named") << Silence::Closing << "wayland" << false;
+        QTest::newRow("full socket, Wayland named") << Silence::FullQueue << "wayland" << false;
+        QTest::newRow("stopped weston, nothing named") << Silence::Stopped << "" << false;
+        QTest::newRow("stopped weston, Wayland named, X there")
+            << Silence::Stopped << "wayland" << true;
     }
     void silentCompositorEndsTheStart() {
-        QFETCH(bool, stopped);
+        QFETCH(Silence, silence);
         QFETCH(QString, platform);
         QFETCH(bool, withX);
         const QString socket = QString("silent-%1").arg(++sockets_);
         QProcess weston;
-        std::optional<DeafSocket> deaf;
-        if (stopped) {
+        std::optional<SilentSocket> silent;
+        if (silence == Silence::Stopped) {
             QVERIFY(StartWeston(weston, socket));
             QCOMPARE(kill(pid_t(weston.processId()), SIGSTOP), 0);
         } else {
-            deaf.emplace(runtime_.filePath(socket));
-            QVERIFY(deaf->Listening());
+            silent.emplace(runtime_.filePath(socket), silence);
+            QVERIFY(silent->Listening());
         }
         QProcessEnvironment environment = Environment();
         environment.insert("WAYLAND_DISPLAY", socket);
@@ -155,9 +198,12 @@ class CompositorTest : public QObject {
         }
         QProcess life;
         Start(life, environment);
-        const bool ended = life.waitForFinished(15000);
+        // The event loop runs meanwhile, for a closing socket to close what it takes.
+        const bool ended =
+            QTest::qWaitFor([&] { return life.state() == QProcess::NotRunning; }, 15000);
         Stop(life);
         Stop(weston);
+        silent.reset();
         QFile::remove(runtime_.filePath(socket));
         QVERIFY(ended);
         QCOMPARE(life.exitStatus(), QProcess::NormalExit);
@@ -187,9 +233,9 @@ class CompositorTest : public QObject {
         QFETCH(bool, deaf);
         const QString socket = waylandDisplay.isEmpty() ? "wayland-0" : waylandDisplay;
         QVERIFY(!QFile::exists(runtime_.filePath(socket)));
-        std::optional<DeafSocket> compositor;
+        std::optional<SilentSocket> compositor;
         if (deaf) {
-            compositor.emplace(runtime_.filePath(socket));
+            compositor.emplace(runtime_.filePath(socket), Silence::Deaf);
             QVERIFY(compositor->Listening());
         }
         QProcessEnvironment environment = Environment();

@@ -1,9 +1,14 @@
-// The display check and the broken connection, where X11 and Wayland are the windowing systems.
+// Which display Qt is to use, and the broken connection told once, where X11 and Wayland are the
+// windowing systems.
 #include "Desktop.h"
 
+#include <QByteArray>
 #include <QDeadlineTimer>
-#include <QGuiApplication>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
 
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
@@ -56,9 +61,68 @@ struct Answer {
     bool drawsDecorations = false; // it offers to draw the windows' title bars and frames
 };
 
-// Whether a compositor answers on its socket: its globals and one wl_display.sync on the wire,
-// and the sync's done event within the deadline. A compositor that accepts and never replies,
-// or one stopped, would otherwise hold Qt's first round trip for ever.
+// The global by which a compositor offers to draw the windows' title bars and frames.
+constexpr const char* DecorationManager = "zxdg_decoration_manager_v1";
+
+void Global(void* data, wl_registry* /*registry*/, std::uint32_t /*name*/, const char* interface,
+            std::uint32_t /*version*/) {
+    if (std::strcmp(interface, DecorationManager) == 0) {
+        static_cast<Answer*>(data)->drawsDecorations = true;
+    }
+}
+
+void GlobalRemove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
+
+const wl_registry_listener RegistryListener{.global = Global, .global_remove = GlobalRemove};
+
+// The compositor has handled every request before the sync, the registry's among them, and has
+// sent every global.
+void SyncDone(void* data, wl_callback* /*callback*/, std::uint32_t /*serial*/) {
+    static_cast<Answer*>(data)->compositor = Compositor::Answers;
+}
+
+const wl_callback_listener SyncListener{.done = SyncDone};
+
+// Delivers the compositor's events until the sync's done, the connection's end, an error the
+// compositor tells or the deadline. libwayland reads and writes without waiting, so poll is the
+// one call that waits, and never past the deadline.
+void AwaitSync(wl_display* display, const Answer& answer) {
+    const QDeadlineTimer deadline(CompositorDeadlineMs);
+    while (answer.compositor == Compositor::Silent) {
+        if (wl_display_prepare_read(display) != 0) {
+            // Events read already wait: delivered before anything more is read.
+            if (wl_display_dispatch_pending(display) < 0) {
+                return;
+            }
+            continue;
+        }
+        // What did not fit into the socket is written once there is room; a compositor that
+        // does not read leaves it unwritten until the deadline.
+        const bool unsent = wl_display_flush(display) < 0 && errno == EAGAIN;
+        pollfd wait{wl_display_get_fd(display), short(unsent ? POLLIN | POLLOUT : POLLIN), 0};
+        const int ready = poll(&wait, 1, int(deadline.remainingTime()));
+        if (ready == 0 || (ready < 0 && errno != EINTR)) {
+            wl_display_cancel_read(display);
+            return; // the deadline passed
+        }
+        // Anything but a signal or room to write is for the read to tell: events, or the end.
+        if (ready < 0 || (wait.revents & ~POLLOUT) == 0) {
+            wl_display_cancel_read(display);
+            continue;
+        }
+        if (wl_display_read_events(display) < 0) {
+            return; // closed on us, or words that are not Wayland's
+        }
+        // The display's own events, an error among them, are delivered with the rest only.
+        if (wl_display_dispatch_pending(display) < 0) {
+            return; // the compositor told of an error
+        }
+    }
+}
+
+// Whether a compositor answers on its socket: the registry's globals and a sync's done within
+// the deadline. A compositor that accepts and never replies, or one stopped, would otherwise
+// hold Qt's first round trip for ever.
 Answer Probe(const QByteArray& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -66,67 +130,36 @@ Answer Probe(const QByteArray& path) {
         return {};
     }
     std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    // Not blocking: neither the connect nor libwayland's reads and writes wait on the compositor.
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         return {};
     }
-    Answer answer;
-    // A full backlog, a compositor that no longer accepts, makes connect fail with EAGAIN.
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
-        errno == EAGAIN) {
-        answer.compositor = Compositor::Silent;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        // A full backlog, a compositor that no longer accepts, makes connect fail with EAGAIN.
+        const bool backlogFull = errno == EAGAIN;
+        close(fd);
+        return {backlogFull ? Compositor::Silent : Compositor::Absent};
     }
-    // The requests, in the host's byte order as the wire has it: an object, then the message's
-    // size and opcode, then the id of the object each creates. The display (1) makes the
-    // registry (2), which lists the globals, then a callback (3), done once all came.
-    constexpr std::uint32_t Display = 1, Registry = 2, Callback = 3, Header = 8;
-    constexpr std::uint32_t Sync = 0, GetRegistry = 1, Global = 0, Done = 0;
-    const std::uint32_t requests[] = {Display, (12U << 16) | GetRegistry, Registry,
-                                      Display, (12U << 16) | Sync,        Callback};
-    if (answer.compositor == Compositor::Silent &&
-        send(fd, requests, sizeof requests, MSG_NOSIGNAL) == ssize_t(sizeof requests)) {
-        QDeadlineTimer deadline(CompositorDeadlineMs);
-        QByteArray received;
-        pollfd wait{fd, POLLIN, 0};
-        while (answer.compositor == Compositor::Silent &&
-               poll(&wait, 1, int(deadline.remainingTime())) > 0) {
-            char chunk[4096];
-            const ssize_t size = recv(fd, chunk, sizeof chunk, 0);
-            if (size <= 0) {
-                break; // closed on us: no compositor to work with
-            }
-            received.append(chunk, size);
-            // Whole events only; the rest waits for more.
-            while (std::size_t(received.size()) >= Header) {
-                std::uint32_t header[2];
-                std::memcpy(header, received.constData(), Header);
-                const std::uint32_t length = header[1] >> 16, opcode = header[1] & 0xffffU;
-                if (header[0] == Callback && opcode == Done) {
-                    answer.compositor = Compositor::Answers;
-                    break;
-                }
-                if (length < Header || std::size_t(received.size()) < length) {
-                    break;
-                }
-                // A global: its name, then its interface as a string of a length with the
-                // closing zero, then its version.
-                if (header[0] == Registry && opcode == Global && length >= Header + 8) {
-                    std::uint32_t characters = 0;
-                    std::memcpy(&characters, received.constData() + Header + 4, 4);
-                    if (characters > 0 && Header + 8 + characters <= length) {
-                        answer.drawsDecorations |= received.mid(Header + 8, characters - 1) ==
-                                                   "zxdg_decoration_manager_v1";
-                    }
-                }
-                received.remove(0, qsizetype(length));
-            }
-        }
+    // The display owns the socket from here, and closes it even where it cannot be made.
+    wl_display* display = wl_display_connect_to_fd(fd);
+    Answer answer{Compositor::Silent};
+    if (display == nullptr) {
+        return answer;
     }
-    close(fd);
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &RegistryListener, &answer);
+    wl_callback* sync = wl_display_sync(display);
+    wl_callback_add_listener(sync, &SyncListener, &answer);
+    AwaitSync(display, answer);
+    wl_callback_destroy(sync);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
     return answer;
 }
 
-std::string Named(const char* variable, const char* missing) {
+// Why nothing answered at the display that variable names: it names none, or none answers there.
+std::string NoAnswerAt(const char* variable, const char* missing) {
     const QByteArray value = qgetenv(variable);
     return value.isEmpty()
                ? std::string(variable) + " is not set"
@@ -138,7 +171,7 @@ std::string Named(const char* variable, const char* missing) {
 // compositor offers to draw them itself (KWin, sway), it does so for Qt's windows, which leave
 // it the choice: Qt is told before it looks that its own are not wanted, unless the user has
 // said otherwise.
-void DecorationsByTheCompositor() {
+void LeaveDecorationsToTheCompositor() {
     if (!qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
         qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     }
@@ -176,7 +209,7 @@ std::string ChooseDisplay() {
             compositor = answer.compositor;
             answers = compositor == Compositor::Answers;
             if (answers && answer.drawsDecorations) {
-                DecorationsByTheCompositor();
+                LeaveDecorationsToTheCompositor();
             }
         } else if (platform.isEmpty()) {
             continue;
@@ -196,7 +229,7 @@ std::string ChooseDisplay() {
         why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     } else {
         if (triedX) {
-            why = Named("DISPLAY", "no X server");
+            why = NoAnswerAt("DISPLAY", "no X server");
         }
         if (triedWayland) {
             why += why.empty() ? "" : " and ";
@@ -204,7 +237,7 @@ std::string ChooseDisplay() {
                        ? "the Wayland compositor at " + CompositorSocket().toStdString() +
                              " did not answer within " +
                              QByteArray::number(CompositorDeadlineMs / 1000.0).toStdString() + " s"
-                       : Named("WAYLAND_DISPLAY", "no Wayland compositor");
+                       : NoAnswerAt("WAYLAND_DISPLAY", "no Wayland compositor");
         }
     }
     return "life: no display could be opened: " + why +

@@ -1,3 +1,4 @@
+// Asked of the compositor over a connection of our own, beside Qt's.
 #include "WaylandOutput.h"
 
 #include "Desktop.h"
@@ -95,6 +96,7 @@ std::optional<WaylandOutput> WaylandOutput::Of(const QScreen& screen) {
     for (const Output& output : outputs) {
         if (told && !found && output.position == corner && output.make == screen.manufacturer() &&
             output.model == screen.model() && output.mode.isValid() && output.scale > 0) {
+            // A quarter turn either way, flipped or not: the transforms with the 90 degree bit.
             const bool turned = (output.transform & WL_OUTPUT_TRANSFORM_90) != 0;
             found = WaylandOutput{turned ? output.mode.transposed() : output.mode, output.scale};
         }
