@@ -5,6 +5,7 @@
 
 #include "board.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -13,19 +14,29 @@
 #include <vector>
 
 enum class FigureBoard { Glider, Blinkers, Random };
+constexpr std::array<FigureBoard, 3> FigureBoards{FigureBoard::Glider, FigureBoard::Blinkers,
+                                                  FigureBoard::Random};
 
 constexpr int RandomGenerations = 50;    // of the random board, that the figures measure
 constexpr std::uint32_t RandomSeed = 25; // the same start in every run
 
+inline const char* FigureBoardName(FigureBoard board) {
+    switch (board) {
+    case FigureBoard::Glider:
+        return "glider";
+    case FigureBoard::Blinkers:
+        return "blinkers";
+    case FigureBoard::Random:
+        return "random";
+    }
+    return "";
+}
+
 inline std::optional<FigureBoard> FigureBoardNamed(std::string_view name) {
-    if (name == "glider") {
-        return FigureBoard::Glider;
-    }
-    if (name == "blinkers") {
-        return FigureBoard::Blinkers;
-    }
-    if (name == "random") {
-        return FigureBoard::Random;
+    for (const FigureBoard board : FigureBoards) {
+        if (name == FigureBoardName(board)) {
+            return board;
+        }
     }
     return std::nullopt;
 }
@@ -37,16 +48,19 @@ inline std::vector<std::pair<int, int>> StartCells(FigureBoard board) {
     case FigureBoard::Glider:
         cells = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
         break;
-    case FigureBoard::Blinkers:
+    case FigureBoard::Blinkers: {
         // Three in a row, four cells apart each way: 8 x 6 of them, none close enough to touch.
-        for (int c = 0; c + 3 <= BoardCols; c += 4) {
-            for (int r = 1; r + 2 < BoardRows; r += 4) {
-                for (int k = 0; k < 3; ++k) {
+        // From the second row, so that each stands upright on the board in its other phase.
+        constexpr int Length = 3, Apart = 4;
+        for (int c = 0; c + Length <= BoardCols; c += Apart) {
+            for (int r = 1; r + Length <= BoardRows; r += Apart) {
+                for (int k = 0; k < Length; ++k) {
                     cells.emplace_back(c + k, r);
                 }
             }
         }
         break;
+    }
     case FigureBoard::Random: {
         // A third of the cells, drawn without repetition; the engine's numbers are the same
         // everywhere, unlike a distribution's.

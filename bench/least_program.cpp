@@ -6,6 +6,8 @@
 // on; the random board stops after the generations that the figures measure. The picture reaches
 // the X server by Qt's default path. The floor for the game's CPU and start-up.
 #include "FigureBoards.h"
+#include "Unit1.h"
+#include "painter.h"
 
 #include <QApplication>
 #include <QImage>
@@ -22,8 +24,8 @@
 
 namespace {
 
-constexpr QSize PictureSize{677, 545};
-constexpr int Origin = 15, Pitch = 20, Square = 18;
+constexpr QSize PictureSize = TForm1::ClientSize;
+constexpr QRect CountPlace{320, 520, 60, 22}; // where the game's count stands, of a fixed size
 
 class Picture : public QWidget {
   public:
@@ -86,9 +88,8 @@ class Picture : public QWidget {
         Cell state;
     };
 
-    static QRect SquareOf(int c, int r) {
-        return {Origin + Pitch * c + 1, Origin + Pitch * r + 1, Square, Square};
-    }
+    // Where the game draws the cell's disc.
+    static QRect SquareOf(int c, int r) { return UnitGeometry.DiscBox(c, r); }
 
     // The step's sink is a plain function: what it learns goes where it can reach.
     static inline Cell Shown[BoardCols][BoardRows] = {};
@@ -116,7 +117,7 @@ int main(int argc, char* argv[]) {
     auto* picture = new Picture(application.devicePixelRatio());
     window.setCentralWidget(picture);
     auto* count = new QLabel(picture);
-    count->setGeometry(320, 520, 60, 22);
+    count->setGeometry(CountPlace);
     count->setAutoFillBackground(true);
     int generation = 0;
     QTimer timer;
@@ -127,7 +128,7 @@ int main(int argc, char* argv[]) {
             timer.stop();
         }
     });
-    timer.start(500);
+    timer.start(TForm1::RunningInterval);
     window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // Costs of the per-tick path, against one copy of the window's picture, at a scale of 1 and of
 // 2 (the picture at the screen's own pixels, four times as many). Run:
 // build/test/bench/life_bench
+#include "FigureBoards.h"
 #include "Unit1.h"
 #include "board.h"
 #include "painter.h"
@@ -13,9 +14,13 @@
 
 namespace {
 
+constexpr std::uint32_t BoardSeed = 7; // of the random board that Generation steps
+constexpr double LiveShare = 0.35;     // of the random board's cells
+constexpr double PerCent = 100;        // a scale is given in per cent
+
 void RandomBoard() {
-    std::mt19937 random(7);
-    std::bernoulli_distribution alive(0.35);
+    std::mt19937 random(BoardSeed);
+    std::bernoulli_distribution alive(LiveShare);
     for (auto& column : Board) {
         for (auto& cell : column) {
             cell = alive(random) ? Live : Dead;
@@ -54,7 +59,7 @@ struct WindowPicture {
 };
 
 double Scale(const benchmark::State& state) {
-    return double(state.range(0)) / 100;
+    return double(state.range(0)) / PerCent;
 }
 
 // The game's tick: the step, then its discs row by row.
@@ -67,7 +72,7 @@ void Tick(WindowPicture& window) {
 // One tick of a glider on an otherwise empty board: the step, every disc, the region to repaint.
 void TickGlider(benchmark::State& state) {
     ClearBoard();
-    for (auto [c, r] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}) {
+    for (auto [c, r] : StartCells(FigureBoard::Glider)) {
         Board[c][r] = Live;
     }
     WindowPicture window(Scale(state));
