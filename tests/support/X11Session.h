@@ -2,60 +2,34 @@
 // free itself, with openbox managing its windows; and small helpers to drive it.
 #pragma once
 
+#include "Processes.h"
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMargins>
-#include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QTest>
 
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <functional>
+#include <memory>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
+#include <xcb/xcb.h>
 
 namespace x11 {
 
-inline pid_t Spawn(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-// Runs a command to its end and gives what it printed.
-inline QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// Waits up to ten seconds for condition, letting events run.
-inline bool WaitFor(const std::function<bool()>& condition, int stepMs = 50) {
-    for (int waited = 0; waited < 10000; waited += stepMs) {
-        if (condition()) {
-            return true;
-        }
-        QTest::qWait(stepMs);
-    }
-    return condition();
-}
+// The suites and bench/ drive the X server through its tools with these.
+using support::Run;
+using support::WaitFor;
 
 // The visible window whose caption is title, or nothing.
 inline QString FindWindow(const QString& title) {
@@ -105,8 +79,40 @@ inline void ClickAt(QPoint screen) {
         {"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});
 }
 
+// Whether a window manager has taken the screen: the root window names its check window in
+// _NET_SUPPORTING_WM_CHECK, and that window names itself there too. A window manager sets both once
+// it holds the root's SubstructureRedirect, after which every window mapped is its to frame; a
+// window mapped before would be framed where it already stands.
+inline bool WindowManagerIsThere(xcb_connection_t* connection) {
+    const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(name), name),
+                              nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE) {
+        return false; // no client has named the atom yet
+    }
+    const auto checkOf = [&](xcb_window_t window) -> xcb_window_t {
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(
+                connection,
+                xcb_get_property(connection, 0, window, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+                nullptr),
+            &std::free);
+        if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
+            xcb_get_property_value_length(reply.get()) != sizeof(xcb_window_t)) {
+            return XCB_WINDOW_NONE;
+        }
+        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t check = checkOf(root);
+    return check != XCB_WINDOW_NONE && checkOf(check) == check;
+}
+
 // Starts the display and sets DISPLAY and QT_QPA_PLATFORM for this process and its children;
-// stops both when it goes. With no window manager named, none runs.
+// stops both when it goes. Started once the window manager has taken the screen, which it has ten
+// seconds to do; with no window manager named, none runs.
 class Session {
   public:
     explicit Session(const std::vector<std::string>& windowManager = {"openbox"},
@@ -120,10 +126,10 @@ class Session {
         // stays as it is for the whole run: by default a server with no window manager resets
         // when its last client goes, and refuses connections while it does, as one made just
         // after the game's own check of the display.
-        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen,
-                       "-nolisten", "tcp", "-noreset"});
+        xvfb_ = support::Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                screen, "-nolisten", "tcp", "-noreset"});
         close(ready[1]);
-        const std::string display = ReadLine(ready[0], 10000);
+        const std::string display = support::ReadLine(ready[0], 10000);
         close(ready[0]);
         if (display.empty() || !Alive(xvfb_)) {
             return;
@@ -135,9 +141,8 @@ class Session {
             started_ = Alive(xvfb_);
             return;
         }
-        manager_ = Spawn(windowManager);
-        usleep(500000); // the window manager takes over the screen before windows appear
-        started_ = Alive(xvfb_) && Alive(manager_);
+        manager_ = support::Spawn(windowManager);
+        started_ = WindowManagerStarted();
     }
     ~Session() {
         for (pid_t pid : {manager_, xvfb_}) {
@@ -156,15 +161,18 @@ class Session {
   private:
     static bool Alive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
 
-    // The first line written to fd within ms milliseconds, without its newline.
-    static std::string ReadLine(int fd, int ms) {
-        std::string line;
-        pollfd wait{fd, POLLIN, 0};
-        char c = 0;
-        while (poll(&wait, 1, ms) > 0 && read(fd, &c, 1) == 1 && c != '\n') {
-            line += c;
+    // Waits up to ten seconds for the window manager to take the screen, while it runs.
+    bool WindowManagerStarted() const {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        QElapsedTimer waited;
+        waited.start();
+        bool there = false;
+        while (!xcb_connection_has_error(connection) && Alive(xvfb_) && Alive(manager_) &&
+               !(there = WindowManagerIsThere(connection)) && waited.elapsed() < 10000) {
+            usleep(10000);
         }
-        return c == '\n' ? line : std::string();
+        xcb_disconnect(connection);
+        return there;
     }
 
     pid_t xvfb_ = -1, manager_ = -1;
