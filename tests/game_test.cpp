@@ -870,8 +870,13 @@ class GameTest : public QObject {
         TForm1& form = *game.form;
         form.installEventFilter(&changes);
         QVERIFY(form.windowIcon().isNull());
+        std::optional<bool> iconAtFirstPaint; // when the first paint says it is done
+        connect(form.Client, &ClientArea::FirstPainted, this,
+                [&] { iconAtFirstPaint = !form.windowIcon().isNull(); });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(iconAtFirstPaint.has_value());
+        QVERIFY2(!*iconAtFirstPaint, "the icon was there by the end of the first paint");
         Play(game, QStringList{"points"} + Blinker + QStringList{"start"});
         for (int paint = 0; paint < 4; ++paint) {
             game.Tick();
