@@ -887,13 +887,13 @@ class GameTest : public QObject {
         QCOMPARE(changes.icons.size(), 1);
     }
 
-    // The real timer underneath: 1000 ms at first, 500 ms from the first generation on, precise,
-    // and an enable or interval that changes nothing keeps the period already running.
+    // The real timer underneath, whose ticks the fixture holds back: 1000 ms at first, 500 ms from
+    // the first generation on, precise, and an enable or interval that changes nothing keeps the
+    // period already running.
     void realTimerPeriods() {
         GameFixture game;
         TForm1& form = *game.form;
-        form.Timer1->Hold(false);
-        const QTimer& timer = form.Timer1->Underlying();
+        const QTimer& timer = *form.Timer1->findChild<QTimer*>();
         QCOMPARE(timer.timerType(), Qt::PreciseTimer);
         QVERIFY(timer.isActive());
         QCOMPARE(timer.interval(), 1000);
