@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,26 +80,30 @@ inline void ClickAt(QPoint screen) {
         {"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});
 }
 
-// Whether a window manager has taken the screen: the root window names its check window in
-// _NET_SUPPORTING_WM_CHECK, and that window names itself there too. A window manager sets both once
-// it holds the root's SubstructureRedirect, after which every window mapped is its to frame; a
-// window mapped before would be framed where it already stands.
-inline bool WindowManagerIsThere(xcb_connection_t* connection) {
-    const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(name), name),
-                              nullptr),
-        &std::free);
-    if (!atom || atom->atom == XCB_ATOM_NONE) {
-        return false; // no client has named the atom yet
-    }
-    const auto checkOf = [&](xcb_window_t window) -> xcb_window_t {
-        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(
-                connection,
-                xcb_get_property(connection, 0, window, atom->atom, XCB_ATOM_WINDOW, 0, 1),
-                nullptr),
+// Whether a window manager has taken the screen and told what it keeps of it. It has taken the
+// screen once the root window names its check window in _NET_SUPPORTING_WM_CHECK and that window
+// names itself there too: a window manager sets both once it holds the root's redirection, so that
+// it frames every window mapped from then on; a window mapped before would be framed where it
+// stands. It tells the screen's free area, for those that do, in _NET_WORKAREA, which it sets a
+// little later: a window placed before would be fitted to the whole screen, then fitted again.
+inline bool WindowManagerIsReady(xcb_connection_t* connection) {
+    using Reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+    const auto atom = [connection](const char* name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection,
+                                  xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
             &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        return Reply(
+            xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, window, name, type, 0, 1024), nullptr),
+            &std::free);
+    };
+    const xcb_atom_t checkAtom = atom("_NET_SUPPORTING_WM_CHECK");
+    const auto checkOf = [&](xcb_window_t window) -> xcb_window_t {
+        const Reply reply = property(window, checkAtom, XCB_ATOM_WINDOW);
         if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
             xcb_get_property_value_length(reply.get()) != sizeof(xcb_window_t)) {
             return XCB_WINDOW_NONE;
@@ -107,12 +112,26 @@ inline bool WindowManagerIsThere(xcb_connection_t* connection) {
     };
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_window_t check = checkOf(root);
-    return check != XCB_WINDOW_NONE && checkOf(check) == check;
+    if (check == XCB_WINDOW_NONE || checkOf(check) != check) {
+        return false;
+    }
+    const xcb_atom_t workArea = atom("_NET_WORKAREA");
+    const Reply supported = property(root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const auto* atoms =
+        supported ? static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()))
+                  : nullptr;
+    const int count =
+        supported ? xcb_get_property_value_length(supported.get()) / int(sizeof(xcb_atom_t)) : 0;
+    if (std::find(atoms, atoms + count, workArea) == atoms + count) {
+        return true; // it tells no free area
+    }
+    const Reply area = property(root, workArea, XCB_ATOM_CARDINAL);
+    return area && xcb_get_property_value_length(area.get()) > 0;
 }
 
 // Starts the display and sets DISPLAY and QT_QPA_PLATFORM for this process and its children;
-// stops both when it goes. Started once the window manager has taken the screen, which it has ten
-// seconds to do; with no window manager named, none runs.
+// stops both when it goes. Started once the window manager has taken the screen and told its free
+// area, which it has ten seconds to do; with no window manager named, none runs.
 class Session {
   public:
     explicit Session(const std::vector<std::string>& windowManager = {"openbox"},
@@ -161,14 +180,15 @@ class Session {
   private:
     static bool Alive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
 
-    // Waits up to ten seconds for the window manager to take the screen, while it runs.
+    // Waits up to ten seconds for the window manager to take the screen and tell its free area,
+    // while it runs.
     bool WindowManagerStarted() const {
         xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
         QElapsedTimer waited;
         waited.start();
         bool there = false;
         while (!xcb_connection_has_error(connection) && Alive(xvfb_) && Alive(manager_) &&
-               !(there = WindowManagerIsThere(connection)) && waited.elapsed() < 10000) {
+               !(there = WindowManagerIsReady(connection)) && waited.elapsed() < 10000) {
             usleep(10000);
         }
         xcb_disconnect(connection);
