@@ -49,10 +49,7 @@ class BusSession {
     }
     ~BusSession() {
         for (pid_t pid : {registry_, launcher_, bus_}) {
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+            End(pid);
         }
     }
     BusSession(const BusSession&) = delete;

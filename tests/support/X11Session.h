@@ -165,10 +165,7 @@ class Session {
     }
     ~Session() {
         for (pid_t pid : {manager_, xvfb_}) {
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+            support::End(pid);
         }
     }
     Session(const Session&) = delete;
