@@ -1,8 +1,10 @@
 #include "Timer.h"
 
-Timer::Timer(QObject* parent) : QObject(parent) {
-    timer_.setTimerType(Qt::PreciseTimer); // the coarse kind lets periods drift by 5 %
-    connect(&timer_, &QTimer::timeout, this, &Timer::OnTimer);
+#include <QTimer>
+
+Timer::Timer(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
+    timer_->setTimerType(Qt::PreciseTimer); // the coarse kind lets periods drift by 5 %
+    connect(timer_, &QTimer::timeout, this, &Timer::OnTimer);
     Restart();
 }
 
@@ -22,24 +24,16 @@ bool Timer::SetInterval(int milliseconds) {
     return Restart();
 }
 
-void Timer::Hold(bool held) {
-    held_ = held;
-    timer_.stop();
-    if (!held_ && ticking_) {
-        timer_.start(interval_);
-    }
-}
-
 bool Timer::Restart() {
-    timer_.stop();
+    timer_->stop();
     ticking_ = false;
     if (!enabled_ || interval_ <= 0) {
         return true;
     }
-    if (!noTimersLeft_ && !held_) {
-        timer_.start(interval_);
+    if (!noTimersLeft_) {
+        timer_->start(interval_);
     }
-    if (noTimersLeft_ || (!held_ && !timer_.isActive())) {
+    if (noTimersLeft_ || !timer_->isActive()) {
         emit Failed(NoTimersText);
         return false;
     }

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
+
+class QTimer;
 
 class Timer : public QObject {
     Q_OBJECT
@@ -24,14 +25,9 @@ class Timer : public QObject {
 
     // Whether ticks come: enabled, and the last start worked.
     bool Ticking() const { return ticking_; }
-    // The system timer underneath, for tests: its period and the time left of it.
-    const QTimer& Underlying() const { return timer_; }
 
-    // For tests: every later start fails as it does when the system has no timers left.
+    // For tests: later starts fail as with no timers left, which Qt 6's never report otherwise.
     void SimulateNoTimersLeft(bool none) { noTimersLeft_ = none; }
-    // For tests that deliver the ticks themselves: the system timer stays stopped, and all else
-    // goes on as before. Released, the timer starts a new period if it is ticking.
-    void Hold(bool held);
 
   signals:
     void OnTimer();
@@ -41,10 +37,9 @@ class Timer : public QObject {
   private:
     bool Restart();
 
-    QTimer timer_;
+    QTimer* const timer_; // the system timer underneath, a child
     bool enabled_ = true;
     int interval_ = DefaultInterval;
     bool ticking_ = false;
     bool noTimersLeft_ = false;
-    bool held_ = false;
 };

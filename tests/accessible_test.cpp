@@ -3,6 +3,8 @@
 // speaks: the focus going to the cursor's cell as it moves or changes, and the count shown.
 #include "BusSession.h"
 #include "GameFixture.h"
+#include "Keys.h"
+#include "X11Session.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -38,13 +40,6 @@ QStringList Focused(const QList<Heard>& events) {
         }
     }
     return names;
-}
-
-void Keys(QWidget* board, const QString& keys) {
-    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
-        const QKeyCombination combination = QKeySequence(key)[0];
-        QTest::keyClick(board, combination.key(), combination.keyboardModifiers());
-    }
 }
 
 // A game whose board has the keyboard, with assistive technology listening.
@@ -125,7 +120,7 @@ class AccessibleTest : public QObject {
         ListenedGame game;
         QVERIFY(game.active && game.listened);
         QAccessibleInterface* board = game.Board();
-        Keys(game.form->Client, "Left Down Space");
+        PressKeys(game.form->Client, "Left Down Space");
         QAccessibleInterface* cursor = board->focusChild();
         QVERIFY(cursor != nullptr);
         QCOMPARE(cursor->text(QAccessible::Name), "Столбец 32, строка 2: живая");
@@ -184,9 +179,9 @@ class AccessibleTest : public QObject {
         ListenedGame game;
         QVERIFY(game.active && game.listened);
         game.form->N1Click();
-        Keys(game.form->Client, setup);
+        PressKeys(game.form->Client, setup);
         heard.clear();
-        Keys(game.form->Client, keys);
+        PressKeys(game.form->Client, keys);
         for (int i = 0; i < ticks; ++i) {
             game.Tick();
         }
@@ -232,7 +227,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "no X server\n");
         return 1;
     }
-    const x11::BusSession bus;
+    const support::BusSession bus;
     if (!bus.Started()) {
         std::fprintf(stderr, "no session bus\n");
         return 1;

@@ -2,6 +2,7 @@
 // not look by itself, and its end when the compositor goes: each compositor is weston on its
 // headless backend or a bare socket, in a runtime folder of the suite's own, beside an Xvfb of the
 // suite's own for the cases where an X server answers.
+#include "Weston.h"
 #include "X11Session.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <sys/un.h>
 #include <vector>
 
+using support::Stop;
 using x11::WaitFor;
 
 namespace {
@@ -117,30 +119,15 @@ class CompositorTest : public QObject {
             environment.remove(variable);
         }
         environment.insert("XDG_RUNTIME_DIR", runtime_.path());
-        // Qt's Wayland plugins leave allocations at exit that LeakSanitizer cannot name once
-        // they are unloaded; the window test checks the game's own for leaks under X11.
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        support::WithoutLeakCheck(environment);
         return environment;
     }
 
     // Weston without a screen, listening on socket in the runtime folder.
     bool StartWeston(QProcess& weston, const QString& socket) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_RUNTIME_DIR", runtime_.path());
-        weston.setProcessEnvironment(environment);
-        weston.setStandardOutputFile(QProcess::nullDevice());
         weston.setStandardErrorFile(QProcess::nullDevice());
-        weston.start("weston", {"--backend=headless-backend.so", "--use-pixman",
-                                "--socket=" + socket, "--idle-time=0"});
-        return weston.waitForStarted() &&
-               WaitFor([&] { return QFile::exists(runtime_.filePath(socket)); });
-    }
-    static void Stop(QProcess& process) {
-        if (process.state() != QProcess::NotRunning) {
-            kill(pid_t(process.processId()), SIGCONT); // a stopped one would not hear the kill
-            process.kill();
-            process.waitForFinished();
-        }
+        return support::StartWeston(weston, runtime_.path(), socket,
+                                    {"--backend=headless-backend.so"});
     }
     static void Start(QProcess& life, const QProcessEnvironment& environment,
                       const QString& program = QStringLiteral(LIFE_BINARY)) {

@@ -1,6 +1,7 @@
 // The game as its handlers play it: commands, clicks and ticks, and the window around them.
 #include "Desktop.h"
 #include "GameFixture.h"
+#include "LiveCells.h"
 #include "OffscreenMain.h"
 #include "WindowPlacement.h"
 
@@ -304,54 +305,32 @@ class GameTest : public QObject {
         QVERIFY(!IsAlive(3, 2));
     }
 
-    // On a scaled screen the pointer stands between logical pixels; the cell under it is the one
-    // its position falls in, floored. The event's own position() arrives rounded, so a cell's
-    // last device pixel would round into the next cell.
-    void fractionalPositionsAreFloored_data() {
-        QTest::addColumn<QPointF>("at"); // in client pixels
-        QTest::addColumn<int>("c");      // -1: no cell
-        QTest::addColumn<int>("r");
-        QTest::newRow("last half pixel of the first cell") << QPointF(34.5, 34.5) << 0 << 0;
-        QTest::newRow("a third into the grid line") << QPointF(35.33, 54.67) << 1 << 1;
-        QTest::newRow("last half pixel of the board") << QPointF(654.5, 514.5) << 31 << 24;
-        QTest::newRow("half a pixel on the frame line") << QPointF(15.5, 100.0) << -1 << -1;
-    }
-    void fractionalPositionsAreFloored() {
-        QFETCH(QPointF, at);
-        QFETCH(int, c);
-        QFETCH(int, r);
-        GameFixture game;
-        game.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(game.form.get()));
-        game.form->N4Click();
-        game.SendClick(at);
-        int live = 0;
-        for (int col = 0; col < BoardCols; ++col) {
-            for (int row = 0; row < BoardRows; ++row) {
-                live += IsAlive(col, row) ? 1 : 0;
-            }
-        }
-        QCOMPARE(live, c < 0 ? 0 : 1);
-        if (c >= 0) {
-            QVERIFY(IsAlive(c, r));
-        }
-    }
-
-    // At a scale, a click's logical position, fractions and all, becomes the picture's pixel under
-    // it, and the board's geometry at that scale finds the cell: at 1.5 cell 1 spans pixels
-    // 53..82, logical 35.33..55.33.
-    void clicksAtAScaleFindTheirCell_data() {
+    // A click's logical position, fractions and all, becomes the picture's pixel under it, and
+    // the board's geometry at the picture's scale finds the cell: the one its position falls in,
+    // floored. On a scaled screen the pointer stands between logical pixels, and the event's own
+    // position() arrives rounded, so a cell's last device pixel would round into the next cell.
+    // At 1.5 cell 1 spans pixels 53..82, logical 35.33..55.33.
+    void clicksFindTheCellUnderThem_data() {
         QTest::addColumn<double>("ratio");
         QTest::addColumn<double>("zoom");
-        QTest::addColumn<QPointF>("at"); // logical client pixels
-        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QPointF>("at");  // logical client pixels
+        QTest::addColumn<QPoint>("cell"); // (-1, -1): no cell
+        const QPoint none(-1, -1);
+        QTest::newRow("last half pixel of the first cell")
+            << 1.0 << 1.0 << QPointF(34.5, 34.5) << QPoint(0, 0);
+        QTest::newRow("a third into the grid line")
+            << 1.0 << 1.0 << QPointF(35.33, 54.67) << QPoint(1, 1);
+        QTest::newRow("last half pixel of the board")
+            << 1.0 << 1.0 << QPointF(654.5, 514.5) << QPoint(31, 24);
+        QTest::newRow("half a pixel on the frame line")
+            << 1.0 << 1.0 << QPointF(15.5, 100.0) << none;
         QTest::newRow("1.5, first pixel") << 1.5 << 1.0 << QPointF(35.34, 35.34) << QPoint(1, 1);
         QTest::newRow("1.5, last pixel") << 1.5 << 1.0 << QPointF(55.3, 55.3) << QPoint(1, 1);
         QTest::newRow("1.5, next cell") << 1.5 << 1.0 << QPointF(55.34, 35.5) << QPoint(2, 1);
         QTest::newRow("2, last cell") << 2.0 << 1.0 << QPointF(654.9, 514.9) << QPoint(31, 24);
         QTest::newRow("zoom 0.8") << 1.0 << 0.8 << QPointF(27.9, 44.0) << QPoint(0, 2);
     }
-    void clicksAtAScaleFindTheirCell() {
+    void clicksFindTheCellUnderThem() {
         QFETCH(double, ratio);
         QFETCH(double, zoom);
         QFETCH(QPointF, at);
@@ -362,20 +341,16 @@ class GameTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.Client->SetScale(ratio, zoom);
         form.N4Click();
-        ClientArea* client = form.Client;
         game.SendClick(at);
-        QVERIFY(IsAlive(cell.x(), cell.y()));
-        ToggleCell(cell.x(), cell.y());
-        for (int c = 0; c < BoardCols; ++c) {
-            for (int r = 0; r < BoardRows; ++r) {
-                QVERIFY(!IsAlive(c, r));
-            }
-        }
+        QCOMPARE(LiveCells(), cell.x() < 0 ? QList<QPoint>{} : QList<QPoint>{cell});
         // The picture is the screen's pixels, and its disc is the geometry's.
-        const BoardGeometry geometry = BoardGeometry::At(ratio * zoom);
+        const ClientArea* client = form.Client;
         QCOMPARE(client->Picture().width(),
                  qCeil(qRound(TForm1::ClientSize.width() * zoom) * ratio));
-        QCOMPARE(client->Picture().pixel(geometry.DiscBox(cell.x(), cell.y()).center()), Black);
+        if (cell.x() >= 0) {
+            const BoardGeometry geometry = BoardGeometry::At(ratio * zoom);
+            QCOMPARE(client->Picture().pixel(geometry.DiscBox(cell.x(), cell.y()).center()), Black);
+        }
     }
 
     // A colour command sets the colour and repaints the live discs in any state; dead discs
@@ -460,21 +435,22 @@ class GameTest : public QObject {
 
     // ---- The window ----
 
+    // The window's size and colour, which the other suites and the benchmarks take from TForm1,
+    // held here to their values as the shown window has them.
     void windowAndClientArea() {
-        // What the other suites and the benchmarks take from TForm1, held to its values here.
-        QCOMPARE(TForm1::ClientSize, QSize(677, 545));
-        QCOMPARE(TForm1::SkyBlue, qRgb(166, 202, 240));
         GameFixture game;
         TForm1& form = *game.form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowTitle(), "Form1");
+        QCOMPARE(form.Client->size(), QSize(677, 545));
         QCOMPARE(form.Client->size(), TForm1::ClientSize);
         QCOMPARE(form.Client->geometry().top(), form.MainMenu1->geometry().bottom() + 1);
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.Client->Picture().pixel(300, 300), TForm1::SkyBlue);
         // Right after start nothing is drawn but the background and the caption.
         const QImage shown = form.Client->grab().toImage();
+        QCOMPARE(shown.pixel(20, 20), qRgb(166, 202, 240));
         QCOMPARE(shown.pixel(20, 20), TForm1::SkyBlue);
         QCOMPARE(shown.pixel(600, 500), TForm1::SkyBlue);
     }
@@ -876,7 +852,8 @@ class GameTest : public QObject {
         }
     }
 
-    // The icon is decoded and set once, after the first paint, however often the window paints.
+    // The icon is decoded and set once, after the first paint and not inside it, however often the
+    // window paints.
     void iconIsSetOnceAfterTheFirstPaint() {
         // A window system may report one setting more than once: each icon made is counted once.
         struct IconChanges : QObject {
@@ -893,8 +870,13 @@ class GameTest : public QObject {
         TForm1& form = *game.form;
         form.installEventFilter(&changes);
         QVERIFY(form.windowIcon().isNull());
+        std::optional<bool> iconAtFirstPaint; // when the first paint says it is done
+        connect(form.Client, &ClientArea::FirstPainted, this,
+                [&] { iconAtFirstPaint = !form.windowIcon().isNull(); });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(iconAtFirstPaint.has_value());
+        QVERIFY2(!*iconAtFirstPaint, "the icon was there by the end of the first paint");
         Play(game, QStringList{"points"} + Blinker + QStringList{"start"});
         for (int paint = 0; paint < 4; ++paint) {
             game.Tick();
@@ -905,13 +887,13 @@ class GameTest : public QObject {
         QCOMPARE(changes.icons.size(), 1);
     }
 
-    // The real timer underneath: 1000 ms at first, 500 ms from the first generation on, precise,
-    // and an enable or interval that changes nothing keeps the period already running.
+    // The real timer underneath, whose ticks the fixture holds back: 1000 ms at first, 500 ms from
+    // the first generation on, precise, and an enable or interval that changes nothing keeps the
+    // period already running.
     void realTimerPeriods() {
         GameFixture game;
         TForm1& form = *game.form;
-        form.Timer1->Hold(false);
-        const QTimer& timer = form.Timer1->Underlying();
+        const QTimer& timer = *form.Timer1->findChild<QTimer*>();
         QCOMPARE(timer.timerType(), Qt::PreciseTimer);
         QVERIFY(timer.isActive());
         QCOMPARE(timer.interval(), 1000);

@@ -1,6 +1,8 @@
 // The game without a mouse: the menu bar's highlight in keyboard mode, the cell cursor on the
 // board, and what assistive technology reads of the window.
 #include "GameFixture.h"
+#include "Keys.h"
+#include "LiveCells.h"
 #include "MenuBarStyle.h"
 #include "OffscreenMain.h"
 
@@ -30,26 +32,6 @@ class NoAltStyle : public QProxyStyle {
                    : QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
-
-// Presses each key of a list such as "Right Right Space", "Ctrl+Space", "Enter" on the board.
-void Keys(QWidget* board, const QString& keys) {
-    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
-        const QKeyCombination combination = QKeySequence(key)[0];
-        QTest::keyClick(board, combination.key(), combination.keyboardModifiers());
-    }
-}
-
-QList<QPoint> LiveCells() {
-    QList<QPoint> live;
-    for (int c = 0; c < BoardCols; ++c) {
-        for (int r = 0; r < BoardRows; ++r) {
-            if (IsAlive(c, r)) {
-                live << QPoint(c, r);
-            }
-        }
-    }
-    return live;
-}
 
 bool HasCursorColour(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
@@ -219,7 +201,7 @@ class KeyboardTest : public QObject {
         for (const QString& command : script) {
             command == "points" ? form.N4Click() : form.N1Click();
         }
-        Keys(form.Client, keys);
+        PressKeys(form.Client, keys);
         QCOMPARE(LiveCells(), live);
         for (QPoint cell : live) {
             QCOMPARE(game.Disc(cell.x(), cell.y()), Black);
@@ -235,7 +217,7 @@ class KeyboardTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.N4Click();
         QVERIFY(!HasCursorColour(Shown(form)));
-        Keys(form.Client, "Right Down Space");
+        PressKeys(form.Client, "Right Down Space");
         const QRect box = form.Client->Cursor().Rect(form.Client->Geometry());
         QCOMPARE(box, QRect(36, 36, 18, 18)); // cell (1, 1)'s disc box
         QImage shown = Shown(form);
@@ -256,7 +238,7 @@ class KeyboardTest : public QObject {
         game.Click(QPoint(100, 100));
         QVERIFY(IsAlive(4, 4));
         QVERIFY(!HasCursorColour(Shown(form)));
-        Keys(form.Client, "Left");
+        PressKeys(form.Client, "Left");
         QCOMPARE(form.Client->Cursor().Rect(form.Client->Geometry()), QRect(16, 36, 18, 18));
         QVERIFY(HasCursorColour(Shown(form)));
     }
@@ -271,7 +253,7 @@ class KeyboardTest : public QObject {
         form.N4Click();
         // Each move shown before the next, so that none is merged into a later repaint.
         for (const QString& key : QString("Right Down Left Up Up Left").split(' ')) {
-            Keys(form.Client, key);
+            PressKeys(form.Client, key);
             OnScreen(form);
         }
         const QImage screen = OnScreen(form);
@@ -320,13 +302,13 @@ class KeyboardTest : public QObject {
         };
         form.N4Click();
         QCOMPARE(cursorsCell(), "Столбец 1, строка 1: мертвая");
-        Keys(form.Client, "Left Left Down Space");
+        PressKeys(form.Client, "Left Left Down Space");
         QCOMPARE(cursorsCell(), "Столбец 31, строка 2: живая");
-        Keys(form.Client, "Up");
+        PressKeys(form.Client, "Up");
         QCOMPARE(cursorsCell(), "Столбец 31, строка 1: мертвая");
         form.N1Click();
         game.Tick(); // the lone cell dies
-        Keys(form.Client, "Down");
+        PressKeys(form.Client, "Down");
         QCOMPARE(cursorsCell(), "Столбец 31, строка 2: мертвая");
 
         QAccessibleInterface* count = QAccessible::queryAccessibleInterface(form.Labelpok);

@@ -3,6 +3,8 @@
 // going to a null sound device. What Orca spoke is read from its debug file once it has ended,
 // for it writes the file out in blocks.
 #include "BusSession.h"
+#include "Keys.h"
+#include "X11Session.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -69,10 +71,10 @@ class OrcaTest : public QObject {
     QStringList spoken_; // what Orca said of the whole game
 
     QString DebugFile() const { return home_ + "/orca.debug"; }
+    // Each key once Orca has fallen quiet after the one before.
     void Keys(const QString& keys) {
         for (const QString& key : keys.split(' ')) {
-            Run("xdotool", {"windowactivate", "--sync", window_});
-            Run("xdotool", {"key", key});
+            x11::TypeKeys(window_, key);
             WaitQuiet(DebugFile());
         }
     }
@@ -131,12 +133,8 @@ class OrcaTest : public QObject {
         QVERIFY(!spoken_.isEmpty());
     }
     void cleanupTestCase() {
-        for (QProcess* process : {&life_, &orca_}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
+        support::Stop(life_);
+        support::Stop(orca_);
         // The speech-dispatcher that Orca started, if it has not ended with it.
         QFile pid(qEnvironmentVariable("XDG_RUNTIME_DIR") +
                   "/speech-dispatcher/pid/speech-dispatcher.pid");
@@ -198,7 +196,7 @@ class OrcaTest : public QObject {
 
 int main(int argc, char* argv[]) {
     const x11::Session display;
-    const x11::BusSession bus;
+    const support::BusSession bus;
     if (!display.Started() || !bus.Started()) {
         std::fprintf(stderr, "no X server or no session bus\n");
         return 1;

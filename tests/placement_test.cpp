@@ -36,11 +36,6 @@ void SwitchScreen(const QString& mode, const QStringList& timings) {
     Run("xrandr", {"--output", "screen", "--mode", mode});
 }
 
-void Stop(QProcess& life) {
-    life.kill();
-    life.waitForFinished();
-}
-
 QString Describe(const QRect& rect) {
     return QString("%1,%2 %3 x %4")
         .arg(rect.x())
@@ -103,7 +98,7 @@ class PlacementTest : public QObject {
         if (!scale.isEmpty()) {
             environment.insert("QT_SCALE_FACTOR", scale);
         }
-        const auto stop = qScopeGuard([&life] { Stop(life); });
+        const auto stop = qScopeGuard([&life] { support::Stop(life); });
         const QString window = StartGame(life, environment);
         QVERIFY(!window.isEmpty());
 
@@ -130,52 +125,64 @@ class PlacementTest : public QObject {
         }
     }
 
-    // The screen shrinks under the window, and grows again: the window is zoomed down onto it,
-    // then back to its own size where it stands.
-    void refitsWhenTheScreenChanges() {
-        const x11::Session session;
-        QVERIFY(session.Started());
-        QProcess life;
-        const auto stop = qScopeGuard([&life] { Stop(life); });
-        const QString window = StartGame(life, QProcessEnvironment::systemEnvironment());
-        QVERIFY(!window.isEmpty());
-        QVERIFY(WaitFor([&window] { return Frame(window).topLeft() == TForm1::OuterCorner; }));
-        const QSize natural = Frame(window).size();
-        SwitchScreen("640x480", {"25.17", "640", "656", "752", "800", "480", "490", "492", "525"});
-        QRect frame;
-        QVERIFY2(WaitFor([&] {
-                     frame = Frame(window);
-                     return QRect(0, 0, 640, 480).contains(frame) && frame.right() == 639;
-                 }),
-                 qPrintable(Describe(frame)));
-        QVERIFY(frame.width() < natural.width());
-        Run("xrandr", {"--output", "screen", "--mode", "1280x1024"});
-        QVERIFY(WaitFor([&] { return Frame(window) == QRect(frame.topLeft(), natural); }));
+    // The screen shrinks under the window, and grows again. A window too large for it is zoomed
+    // down onto it; one that fits where the user moved it stays as far as it still fits there,
+    // and moves left just enough where it does not: it does not jump to its own corner. Grown
+    // again, the screen gets the window back at its own size where it stands.
+    void refitsWhenTheScreenChanges_data() {
+        QTest::addColumn<QPoint>("movedTo"); // where the user puts the frame first; null: nowhere
+        QTest::addColumn<QSize>("smaller");
+        QTest::addColumn<QStringList>("timings"); // xrandr's for that size
+        QTest::addColumn<bool>("zoomed");
+        QTest::newRow("too small: zoomed onto it")
+            << QPoint() << QSize(640, 480)
+            << QStringList{"25.17", "640", "656", "752", "800", "480", "490", "492", "525"} << true;
+        QTest::newRow("moved by the user: moves only as far as it must")
+            << QPoint(500, 40) << QSize(1024, 768)
+            << QStringList{"65.00", "1024", "1048", "1184", "1344", "768", "771", "777", "806"}
+            << false;
     }
-
-    // Where the user moved it, the window stays on a smaller screen as far as it still fits
-    // there, and moves left just enough where it does not: it does not jump to its own corner.
-    void refitMovesOnlyAsFarAsItMust() {
+    void refitsWhenTheScreenChanges() {
+        QFETCH(QPoint, movedTo);
+        QFETCH(QSize, smaller);
+        QFETCH(QStringList, timings);
+        QFETCH(bool, zoomed);
         const x11::Session session;
         QVERIFY(session.Started());
         QProcess life;
-        const auto stop = qScopeGuard([&life] { Stop(life); });
+        const auto stop = qScopeGuard([&life] { support::Stop(life); });
         const QString window = StartGame(life, QProcessEnvironment::systemEnvironment());
         QVERIFY(!window.isEmpty());
         QVERIFY(WaitFor([&window] { return Frame(window).topLeft() == TForm1::OuterCorner; }));
-        Run("xdotool", {"windowmove", window, "500", "40"});
-        QRect moved;
-        QVERIFY(WaitFor([&] {
-            moved = Frame(window);
-            return moved.isValid() && moved.topLeft() != TForm1::OuterCorner;
-        }));
-        QVERIFY(moved.right() >= 1024 && moved.bottom() < 768); // too far right, high enough
-        SwitchScreen("1024x768",
-                     {"65.00", "1024", "1048", "1184", "1344", "768", "771", "777", "806"});
-        const QRect kept(QPoint(1024 - moved.width(), moved.y()), moved.size());
+        QRect before = Frame(window);
+        if (!movedTo.isNull()) {
+            Run("xdotool",
+                {"windowmove", window, QString::number(movedTo.x()), QString::number(movedTo.y())});
+            QVERIFY(WaitFor([&] {
+                before = Frame(window);
+                return before.isValid() && before.topLeft() != TForm1::OuterCorner;
+            }));
+            // too far right for the smaller screen, high enough
+            QVERIFY(before.right() >= smaller.width() && before.bottom() < smaller.height());
+        }
+        SwitchScreen(QString("%1x%2").arg(smaller.width()).arg(smaller.height()), timings);
+        const QRect screen(QPoint(0, 0), smaller);
         QRect frame;
-        QVERIFY2(WaitFor([&] { return (frame = Frame(window)) == kept; }),
-                 qPrintable(Describe(frame) + ", expected " + Describe(kept)));
+        if (zoomed) {
+            QVERIFY2(WaitFor([&] {
+                         frame = Frame(window);
+                         return screen.contains(frame) && frame.right() == screen.right();
+                     }),
+                     qPrintable(Describe(frame)));
+            QVERIFY(frame.width() < before.width());
+        } else {
+            const QRect kept(QPoint(smaller.width() - before.width(), before.y()), before.size());
+            QVERIFY2(WaitFor([&] { return (frame = Frame(window)) == kept; }),
+                     qPrintable(Describe(frame) + ", expected " + Describe(kept)));
+        }
+        Run("xrandr", {"--output", "screen", "--mode", "1280x1024"});
+        QVERIFY2(WaitFor([&] { return Frame(window) == QRect(frame.topLeft(), before.size()); }),
+                 qPrintable(Describe(Frame(window))));
     }
 };
 

@@ -3,6 +3,8 @@
 // that X server; weston places windows where it likes, so the game's client area is found on the
 // screen by its sky blue. Sway runs headless, and tells of its windows through its IPC.
 #include "GameOnScreen.h"
+#include "LiveCells.h"
+#include "Weston.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,22 +58,39 @@ QRect SkyBlueArea(const QImage& shot) {
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Qt's own decorations, which it draws on weston (QtWayland's bradient plugin), in logical pixels:
+// a border of 3 beside and below the window and a title bar of 30 above it, in greys lighter than
+// weston's background and panel. The bar's maximise button, 18 square, spans 49 to 31 pixels left
+// of the frame's right end, centred in the bar's height.
+constexpr int Border = 3;
+constexpr QRgb Light = 180; // the decorations' greys are lighter than this, weston's darker
+
+// The topmost row of the decorations above the client area, along their left border.
+int DecorationTop(const QImage& shot, const QRect& client) {
+    const int x = client.left() - 1;
+    int y = client.top();
+    while (y > 0 && qRed(shot.pixel(x, y - 1)) > int(Light)) {
+        --y;
+    }
+    return y;
+}
+
+// The middle of the maximise button, which restores too, in the output's pixels at scale.
+QPoint MaximiseButton(const QImage& shot, const QRect& client, int scale) {
+    const int frameEnd = client.right() + 1 + Border * scale; // just past the frame's right edge
+    return {frameEnd - 40 * scale, DecorationTop(shot, client) + 15 * scale};
+}
+
 // Starts weston on an output of size logical pixels at scale, nested in a window on the test's
 // Xvfb, with its socket "life" in runtime; and has the pointer enter the output, as weston takes
 // pointer input only once it has.
 bool StartWeston(QProcess& weston, const QTemporaryDir& runtime, QSize size, int scale) {
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    weston.setProcessEnvironment(environment);
     weston.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    weston.setStandardOutputFile(QProcess::nullDevice());
-    weston.start("weston",
-                 {"--backend=x11-backend.so", "--use-pixman", "--socket=life", "--idle-time=0",
-                  QString("--width=%1").arg(size.width()),
-                  QString("--height=%1").arg(size.height()), QString("--scale=%1").arg(scale)});
-    if (!weston.waitForStarted() ||
-        !WaitFor([&] { return QFile::exists(runtime.filePath("life")); }) || !WaitFor([] {
+    if (!support::StartWeston(weston, runtime.path(), "life",
+                              {"--backend=x11-backend.so", QString("--width=%1").arg(size.width()),
+                               QString("--height=%1").arg(size.height()),
+                               QString("--scale=%1").arg(scale)}) ||
+        !WaitFor([] {
             return !Run("xdotool", {"search", "--onlyvisible", "--class", "weston"}).isEmpty();
         })) {
         return false;
@@ -88,21 +107,14 @@ bool StartLife(QProcess& life, const QTemporaryDir& runtime) {
     environment.remove("DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "wayland");
     environment.insert("WAYLAND_DISPLAY", "life");
-    // Qt's Wayland plugins leave allocations at exit that LeakSanitizer cannot name once they
-    // are unloaded; the window test checks the game's own for leaks under X11.
-    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    support::WithoutLeakCheck(environment);
     life.setProcessEnvironment(environment);
     life.setProcessChannelMode(QProcess::ForwardedChannels);
     life.start(QStringLiteral(LIFE_BINARY), {});
     return life.waitForStarted();
 }
 
-void Stop(QProcess& process) {
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
-}
+using support::Stop;
 
 } // namespace
 
@@ -123,9 +135,7 @@ class WaylandTest : public QObject {
         screen_.PlaceClient(client_.topLeft());
         return found;
     }
-    // The title bar's maximise button, which restores too, stands this far from the client
-    // area's top right corner in the decorations that Qt draws on weston.
-    void ClickMaximize() { screen_.Click(client_.topRight() + QPoint(-37, -33)); }
+    void ClickMaximize() { screen_.Click(MaximiseButton(Shot(), client_, 1)); }
     void CompositorMaximize() {
         screen_.Click(client_.topLeft() + QPoint(5, 5)); // the background: focus, and no cell
         Run("xdotool", {"key", "super+shift+m"});
@@ -135,18 +145,12 @@ class WaylandTest : public QObject {
     }
     // The glider of the test, moved k cells right and down, alone on the board.
     bool GliderAt(int k) {
-        const QImage shot = Shot();
-        const QList<QPoint> glider{{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-        int live = 0;
-        for (int c = 0; c < BoardCols; ++c) {
-            for (int r = 0; r < BoardRows; ++r) {
-                live += Disc(shot, c, r) == Black ? 1 : 0;
-            }
+        std::set<std::pair<int, int>> glider;
+        for (auto [c, r] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}) {
+            glider.emplace(c + k, r + k);
         }
-        return live == int(glider.size()) &&
-               std::all_of(glider.begin(), glider.end(), [&](QPoint cell) {
-                   return Disc(shot, cell.x() + k, cell.y() + k) == Black;
-               });
+        return CellsShowing(Shot().copy(QRect(client_.topLeft(), TForm1::ClientSize)), Black) ==
+               glider;
     }
     // The board is at the client area's top left and the field white inside its black frame.
     bool BoardAtTopLeft() {
@@ -219,6 +223,8 @@ class WaylandTest : public QObject {
         Run("xdotool", {"mousemove", QString::number(corner.x()), QString::number(corner.y()),
                         "mousedown", "1", "sleep", "0.2", "mousemove_relative", "60", "60", "sleep",
                         "0.2", "mousemove_relative", "60", "60", "sleep", "0.2", "mouseup", "1"});
+        // A drag that the window gave way to and its return to the own size may both come
+        // between two looks, so nothing shows that the drag has ended: it is given time to.
         QTest::qWait(500);
         QVERIFY(Find(TForm1::ClientSize));
     }
@@ -245,10 +251,7 @@ class SmallOutputTest : public QObject {
     SmallOutputTest(QSize output, int scale) : output_(output), scale_(scale) {}
 
   private:
-    static constexpr int Panel = 32;   // weston's panel at the output's top, logical pixels
-    static constexpr int Border = 3;   // the decorations' border beside and below the client
-    static constexpr QRgb Light = 180; // the decorations' greys are lighter than this, weston's
-                                       // background and panel darker
+    static constexpr int Panel = 32; // weston's panel at the output's top, logical pixels
 
     QSize output_;
     int scale_;
@@ -271,21 +274,8 @@ class SmallOutputTest : public QObject {
             return steady && !found.isEmpty() && (size.isEmpty() || found.size() == size);
         });
     }
-    // The topmost row of the decorations above the client area, along their left border.
-    int FrameTop() const {
-        const QImage shot = Shot();
-        const int x = client_.left() - 1;
-        int y = client_.top();
-        while (y > 0 && qRed(shot.pixel(x, y - 1)) > int(Light)) {
-            --y;
-        }
-        return y;
-    }
-    // The title bar's maximise button, which restores too: this far from the frame's top right
-    // corner in the decorations that Qt draws.
-    void ClickMaximize() const {
-        x11::ClickAt(QPoint(client_.right() + Px(Border) - Px(38), FrameTop() + Px(15)));
-    }
+    int FrameTop() const { return DecorationTop(Shot(), client_); }
+    void ClickMaximize() const { x11::ClickAt(MaximiseButton(Shot(), client_, scale_)); }
     // The title bar's button where no keys are given, else weston's own keys for it.
     void Request(const QString& keys) const {
         if (keys.isEmpty()) {
@@ -386,7 +376,7 @@ class SmallOutputTest : public QObject {
                         "0.2",
                         "mouseup",
                         "1"});
-        QTest::qWait(500);
+        QTest::qWait(500); // as in WaylandTest: the drag given time to end
         QVERIFY(Find(own_));
         QVERIFY(Whole());
         QCOMPARE(life_.state(), QProcess::Running);
@@ -540,7 +530,7 @@ class SwayTest : public QObject {
 
         environment.insert("WAYLAND_DISPLAY", socket);
         environment.insert("QT_QPA_PLATFORM", "wayland");
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        support::WithoutLeakCheck(environment);
         life_.setProcessEnvironment(environment);
         life_.setProcessChannelMode(QProcess::ForwardedChannels);
         life_.start(QStringLiteral(LIFE_BINARY), {});
@@ -636,7 +626,7 @@ class MutterTest : public QObject {
         environment.remove("DISPLAY");
         environment.insert("QT_QPA_PLATFORM", "wayland");
         environment.insert("WAYLAND_DISPLAY", "life");
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        support::WithoutLeakCheck(environment);
         life_.setProcessEnvironment(environment);
         life_.setProcessChannelMode(QProcess::ForwardedChannels);
         life_.start(QStringLiteral(LIFE_BINARY), {});

@@ -1,6 +1,7 @@
 // The real game under a real X server and window manager, driven by real pointer input, and
 // checked by what the screen shows. Starts its own Xvfb and openbox.
 #include "GameOnScreen.h"
+#include "Keys.h"
 
 #include <QApplication>
 
@@ -52,12 +53,7 @@ class WindowTest : public QObject {
             return !window_.isEmpty() && Viewable();
         }));
     }
-    void cleanupTestCase() {
-        if (life_.state() != QProcess::NotRunning) {
-            life_.kill();
-            life_.waitForFinished();
-        }
-    }
+    void cleanupTestCase() { support::Stop(life_); }
 
     // The frame's outer corner stands where asked, whatever the window manager's frame is.
     void windowStandsAtItsPlace() {
@@ -83,10 +79,7 @@ class WindowTest : public QObject {
     // The menu bar from the keyboard: F10 or a tap of Alt, Left and Right around the bar, Enter
     // on a command, Down or Enter on the colour menu, Escape to leave.
     void keyboardReachesTheCommands() {
-        const auto keys = [this](const QString& sequence) {
-            Run("xdotool", {"windowactivate", "--sync", window_});
-            Run("xdotool", QStringList{"key", "--delay", "80"} + sequence.split(' '));
-        };
+        const auto keys = [this](const QString& sequence) { x11::TypeKeys(window_, sequence, 80); };
         const QPoint cell(5, 5);
         keys("F10 Right Right Right Return"); // Задать точки
         QVERIFY(WaitFor([this] { return Client().pixel(15, 15) == Black; }));
@@ -98,7 +91,7 @@ class WindowTest : public QObject {
         QVERIFY(WaitFor([&] { return Disc(Client(), cell.x(), cell.y()) == Black; }));
         // Escape leaves the bar: Enter then starts nothing, and the lone cell lives on.
         keys("F10 Escape Return");
-        QTest::qWait(1500);
+        QTest::qWait(Timer::DefaultInterval + 500); // longer than a first tick would take to come
         QCOMPARE(Disc(Client(), cell.x(), cell.y()), Black);
         // Enter on the first item starts the game: the lone cell dies at the next tick.
         keys("F10 Return");
@@ -109,10 +102,7 @@ class WindowTest : public QObject {
     // A game from the keyboard alone: the board, a blinker set with the cell cursor, the start,
     // the generations, a colour and the pause, with the cursor showing over the board.
     void keyboardAlonePlaysAGame() {
-        const auto keys = [this](const QString& sequence) {
-            Run("xdotool", {"windowactivate", "--sync", window_});
-            Run("xdotool", QStringList{"key", "--delay", "40"} + sequence.split(' '));
-        };
+        const auto keys = [this](const QString& sequence) { x11::TypeKeys(window_, sequence, 40); };
         keys("F10 Right Right Right Return"); // Задать точки
         QVERIFY(WaitFor([this] { return Client().pixel(15, 15) == Black; }));
         keys(QString("Right Down ").repeated(10) + "space Right space Right space");
@@ -149,7 +139,9 @@ class WindowTest : public QObject {
         QVERIFY(WaitFor([this] { return Blinker(Client(), true); }));
         QVERIFY(WaitFor([this] { return Blinker(Client(), false); }));
         screen_.ClickMenu(screen_.Twin().N2);
-        QTest::qWait(700); // a tick that was under way has come
+        // Still for longer than a tick takes: any tick that was under way has come.
+        QVERIFY(
+            support::WaitUntilStill([this] { return Client(); }, TForm1::RunningInterval + 200));
         const QImage paused = Client();
         QVERIFY(Blinker(paused, false) || Blinker(paused, true));
         if (!qEnvironmentVariableIsEmpty("LIFE_SCREENSHOT")) {
@@ -241,6 +233,8 @@ class WindowTest : public QObject {
         QVERIFY(WaitFor([&] { return x11::WindowGeometry(window_).size() == own; }));
 
         Run("xdotool", {"windowsize", window_, "900", "700"});
+        // The forced size and the return to the own one may both come between two looks, so
+        // nothing shows that the size has reached the window: it is given time to.
         QTest::qWait(500);
         QVERIFY(WaitFor([&] { return x11::WindowGeometry(window_).size() == own; }));
         screen_.Locate(window_); // the window manager may move a window it resizes

@@ -2,6 +2,8 @@
 // own with openbox and a Wine prefix of its own, driven by real keys and pointer clicks and
 // checked by what the screen shows; then the .exe's make-up, and its installer.
 #include "GameOnScreen.h"
+#include "Keys.h"
+#include "LiveCells.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,15 +53,7 @@ class WineTest : public QObject {
     QImage Client() { return Grab(QRect(screen_.ClientCorner(), TForm1::ClientSize)); }
     // The cells whose discs show in colour.
     static std::set<Square> Live(const QImage& client, QRgb colour) {
-        std::set<Square> live;
-        for (int c = 0; c < BoardCols; ++c) {
-            for (int r = 0; r < BoardRows; ++r) {
-                if (client.pixel(CellCentre(c, r)) == colour) {
-                    live.emplace(c, r);
-                }
-            }
-        }
-        return live;
+        return CellsShowing(client, colour);
     }
     // The columns of area, in client pixels, that hold a pixel other than sky blue.
     static QRect Ink(const QImage& client, QRect area) {
@@ -81,11 +75,7 @@ class WineTest : public QObject {
                QRect(QPoint(), TForm1::ClientSize);
     }
 
-    void Keys(const QString& window, const QString& sequence) {
-        Run("xdotool", {"windowactivate", "--sync", window});
-        Run("xdotool", QStringList{"key", "--delay", "100"} + sequence.split(' '));
-    }
-    void Keys(const QString& sequence) { Keys(window_, sequence); }
+    void Keys(const QString& sequence) { x11::TypeKeys(window_, sequence, 100); }
 
     static QProcessEnvironment Wine(const QString& prefix) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

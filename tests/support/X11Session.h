@@ -2,60 +2,35 @@
 // free itself, with openbox managing its windows; and small helpers to drive it.
 #pragma once
 
+#include "Processes.h"
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMargins>
-#include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QTest>
 
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <functional>
+#include <memory>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
+#include <xcb/xcb.h>
 
 namespace x11 {
 
-inline pid_t Spawn(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-// Runs a command to its end and gives what it printed.
-inline QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// Waits up to ten seconds for condition, letting events run.
-inline bool WaitFor(const std::function<bool()>& condition, int stepMs = 50) {
-    for (int waited = 0; waited < 10000; waited += stepMs) {
-        if (condition()) {
-            return true;
-        }
-        QTest::qWait(stepMs);
-    }
-    return condition();
-}
+// The suites and bench/ drive the X server through its tools with these.
+using support::Run;
+using support::WaitFor;
 
 // The visible window whose caption is title, or nothing.
 inline QString FindWindow(const QString& title) {
@@ -105,8 +80,58 @@ inline void ClickAt(QPoint screen) {
         {"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});
 }
 
+// Whether a window manager has taken the screen and told what it keeps of it. It has taken the
+// screen once the root window names its check window in _NET_SUPPORTING_WM_CHECK and that window
+// names itself there too: a window manager sets both once it holds the root's redirection, so that
+// it frames every window mapped from then on; a window mapped before would be framed where it
+// stands. It tells the screen's free area, for those that do, in _NET_WORKAREA, which it sets a
+// little later: a window placed before would be fitted to the whole screen, then fitted again.
+inline bool WindowManagerIsReady(xcb_connection_t* connection) {
+    using Reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+    const auto atom = [connection](const char* name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection,
+                                  xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        return Reply(
+            xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, window, name, type, 0, 1024), nullptr),
+            &std::free);
+    };
+    const xcb_atom_t checkAtom = atom("_NET_SUPPORTING_WM_CHECK");
+    const auto checkOf = [&](xcb_window_t window) -> xcb_window_t {
+        const Reply reply = property(window, checkAtom, XCB_ATOM_WINDOW);
+        if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
+            xcb_get_property_value_length(reply.get()) != sizeof(xcb_window_t)) {
+            return XCB_WINDOW_NONE;
+        }
+        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t check = checkOf(root);
+    if (check == XCB_WINDOW_NONE || checkOf(check) != check) {
+        return false;
+    }
+    const xcb_atom_t workArea = atom("_NET_WORKAREA");
+    const Reply supported = property(root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const auto* atoms =
+        supported ? static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()))
+                  : nullptr;
+    const int count =
+        supported ? xcb_get_property_value_length(supported.get()) / int(sizeof(xcb_atom_t)) : 0;
+    if (std::find(atoms, atoms + count, workArea) == atoms + count) {
+        return true; // it tells no free area
+    }
+    const Reply area = property(root, workArea, XCB_ATOM_CARDINAL);
+    return area && xcb_get_property_value_length(area.get()) > 0;
+}
+
 // Starts the display and sets DISPLAY and QT_QPA_PLATFORM for this process and its children;
-// stops both when it goes. With no window manager named, none runs.
+// stops both when it goes. Started once the window manager has taken the screen and told its free
+// area, which it has ten seconds to do; with no window manager named, none runs.
 class Session {
   public:
     explicit Session(const std::vector<std::string>& windowManager = {"openbox"},
@@ -120,10 +145,10 @@ class Session {
         // stays as it is for the whole run: by default a server with no window manager resets
         // when its last client goes, and refuses connections while it does, as one made just
         // after the game's own check of the display.
-        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen,
-                       "-nolisten", "tcp", "-noreset"});
+        xvfb_ = support::Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                screen, "-nolisten", "tcp", "-noreset"});
         close(ready[1]);
-        const std::string display = ReadLine(ready[0], 10000);
+        const std::string display = support::ReadLine(ready[0], 10000);
         close(ready[0]);
         if (display.empty() || !Alive(xvfb_)) {
             return;
@@ -135,16 +160,12 @@ class Session {
             started_ = Alive(xvfb_);
             return;
         }
-        manager_ = Spawn(windowManager);
-        usleep(500000); // the window manager takes over the screen before windows appear
-        started_ = Alive(xvfb_) && Alive(manager_);
+        manager_ = support::Spawn(windowManager);
+        started_ = WindowManagerStarted();
     }
     ~Session() {
         for (pid_t pid : {manager_, xvfb_}) {
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+            support::End(pid);
         }
     }
     Session(const Session&) = delete;
@@ -156,15 +177,19 @@ class Session {
   private:
     static bool Alive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
 
-    // The first line written to fd within ms milliseconds, without its newline.
-    static std::string ReadLine(int fd, int ms) {
-        std::string line;
-        pollfd wait{fd, POLLIN, 0};
-        char c = 0;
-        while (poll(&wait, 1, ms) > 0 && read(fd, &c, 1) == 1 && c != '\n') {
-            line += c;
+    // Waits up to ten seconds for the window manager to take the screen and tell its free area,
+    // while it runs.
+    bool WindowManagerStarted() const {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        QElapsedTimer waited;
+        waited.start();
+        bool there = false;
+        while (!xcb_connection_has_error(connection) && Alive(xvfb_) && Alive(manager_) &&
+               !(there = WindowManagerIsReady(connection)) && waited.elapsed() < 10000) {
+            usleep(10000);
         }
-        return c == '\n' ? line : std::string();
+        xcb_disconnect(connection);
+        return there;
     }
 
     pid_t xvfb_ = -1, manager_ = -1;

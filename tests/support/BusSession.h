@@ -3,14 +3,18 @@
 // and XDG folders in a temporary folder, shared with no other suite.
 #pragma once
 
-#include "X11Session.h"
+#include "Processes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
 
-namespace x11 {
+namespace support {
 
 class BusSession {
   public:
@@ -45,10 +49,7 @@ class BusSession {
     }
     ~BusSession() {
         for (pid_t pid : {registry_, launcher_, bus_}) {
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+            End(pid);
         }
     }
     BusSession(const BusSession&) = delete;
@@ -58,19 +59,9 @@ class BusSession {
     QString Home() const { return home_.path() + "/HOME"; }
 
   private:
-    static std::string ReadLine(int fd, int ms) {
-        std::string line;
-        pollfd wait{fd, POLLIN, 0};
-        char c = 0;
-        while (poll(&wait, 1, ms) > 0 && read(fd, &c, 1) == 1 && c != '\n') {
-            line += c;
-        }
-        return c == '\n' ? line : std::string();
-    }
-
     QTemporaryDir home_;
     pid_t bus_ = -1, launcher_ = -1, registry_ = -1;
     bool started_ = false;
 };
 
-} // namespace x11
+} // namespace support

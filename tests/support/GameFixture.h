@@ -1,5 +1,6 @@
 // A fresh game window and state for each test. The test delivers the ticks, only while the timer
-// runs, as the real timer delivers them; the real one is held so that it adds none of its own.
+// runs, as the real timer delivers them; the real one runs on, its signal blocked, so that it adds
+// none of its own.
 #pragma once
 
 #include "Accessibility.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -25,7 +27,7 @@ struct GameFixture {
         Accessibility::InstallFactories();
         form = std::make_unique<TForm1>();
         Accessibility::Announce(*form);
-        form->Timer1->Hold(true);
+        form->Timer1->findChild<QTimer*>()->blockSignals(true);
     }
 
     void Tick() {
