@@ -1,4 +1,6 @@
 #include "Programs.h"
+
+#include "Weston.h"
 #include "X11Session.h"
 
 #include <QDir>
@@ -83,14 +85,10 @@ QProcessEnvironment FontSet::Environment(bool cold) {
 }
 
 Weston::Weston() : environment_(QProcessEnvironment::systemEnvironment()) {
-    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment_.insert("XDG_RUNTIME_DIR", runtime_.path());
-    process_.setProcessEnvironment(environment_);
-    process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(QProcess::nullDevice());
-    process_.start("weston", {"--backend=headless-backend.so", "--use-pixman",
-                              "--socket=" + WestonSocket, "--idle-time=0"});
-    started_ = x11::WaitFor([this] { return QFile::exists(runtime_.filePath(WestonSocket)); });
+    started_ = support::StartWeston(process_, runtime_.path(), WestonSocket,
+                                    {"--backend=headless-backend.so"});
 }
 
 Weston::~Weston() {
