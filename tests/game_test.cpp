@@ -198,7 +198,6 @@ class GameTest : public QObject {
                  qPrintable(QString("painted %1 rectangles").arg(regions.painted.rectCount())));
     }
 
-#ifdef Q_OS_WIN
     // Windows always has its desktop: the check before the application says nothing, whatever
     // the variables that name X11 and Wayland displays say, and the game goes on to its window.
     void displayCheckSaysNothingOnWindows_data() {
@@ -209,6 +208,9 @@ class GameTest : public QObject {
         QTest::newRow("a compositor that is not there") << QByteArray() << QByteArray("none");
     }
     void displayCheckSaysNothingOnWindows() {
+        if (!RunsOnWindows()) {
+            QSKIP("the Windows build's check; compositor_test and setup_test check the others");
+        }
         QFETCH(QByteArray, display);
         QFETCH(QByteArray, wayland);
         // The application exists already: the variables are the check's alone, and come back.
@@ -230,7 +232,6 @@ class GameTest : public QObject {
         set("WAYLAND_DISPLAY", wayland);
         QCOMPARE(QString::fromStdString(Desktop::ChooseDisplay()), QString());
     }
-#endif
 
     void emptyBoardStillCounts() {
         GameFixture game;
@@ -564,13 +565,13 @@ class GameTest : public QObject {
         TForm1& form = *game.form;
         QCOMPARE(form.Label1->text(), "Поколение:");
         QCOMPARE(form.Label1->pos(), QPoint(224, 520));
-#ifdef Q_OS_WIN
-        // FreeType on Windows hints the caption's advances to whole pixels: a pixel wider.
-        QCOMPARE(form.Labelpok->y(), 520);
-        QVERIFY(std::abs(form.Labelpok->x() - 320) <= 1);
-#else
-        QCOMPARE(form.Labelpok->pos(), QPoint(320, 520));
-#endif
+        if (RunsOnWindows()) {
+            // FreeType on Windows hints the caption's advances to whole pixels: a pixel wider.
+            QCOMPARE(form.Labelpok->y(), 520);
+            QVERIFY(std::abs(form.Labelpok->x() - 320) <= 1);
+        } else {
+            QCOMPARE(form.Labelpok->pos(), QPoint(320, 520));
+        }
         QCOMPARE(form.Labelpok->text(), "");
         for (QLabel* label : {form.Label1, form.Labelpok}) {
             QCOMPARE(label->parentWidget(), form.Client);

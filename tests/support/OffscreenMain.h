@@ -4,16 +4,22 @@
 #pragma once
 
 #include <QApplication>
+#include <QFont>
+#include <QSysInfo>
 #include <QTest>
+
+// The Windows build's suites, which run under Wine.
+inline bool RunsOnWindows() {
+    return QSysInfo::kernelType() == QLatin1String("winnt");
+}
 
 // On Windows the offscreen platform reads its fonts from a folder (QT_QPA_FONTDIR, where Wine
 // runs the suites) and knows no substitutes: the one that fontconfig makes on Linux is made here.
-#ifdef Q_OS_WIN
-#include <QFont>
-#define SERIF_FOR_TIMES_NEW_ROMAN QFont::insertSubstitution("Times New Roman", "Liberation Serif");
-#else
-#define SERIF_FOR_TIMES_NEW_ROMAN
-#endif
+inline void SerifForTimesNewRoman() {
+    if (RunsOnWindows()) {
+        QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+    }
+}
 
 #define OFFSCREEN_TEST_MAIN(TestObject)                                                            \
     int main(int argc, char* argv[]) {                                                             \
@@ -22,7 +28,7 @@
         }                                                                                          \
         QApplication application(argc, argv);                                                      \
         application.setAttribute(Qt::AA_Use96Dpi, true);                                           \
-        SERIF_FOR_TIMES_NEW_ROMAN                                                                  \
+        SerifForTimesNewRoman();                                                                   \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
