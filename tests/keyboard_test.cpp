@@ -173,7 +173,7 @@ class KeyboardTest : public QObject {
         QTest::newRow("Space on the first cell") << ready << "Space" << QList<QPoint>{{0, 0}};
         QTest::newRow("Right, Down, Return")
             << ready << "Right Down Return" << QList<QPoint>{{1, 1}};
-        QTest::newRow("keypad Enter") << ready << "Right Enter" << QList<QPoint>{{1, 0}};
+        QTest::newRow("keypad Enter") << ready << "Right Num+Enter" << QList<QPoint>{{1, 0}};
         QTest::newRow("left of the first column")
             << ready << "Left Space" << QList<QPoint>{{31, 0}};
         QTest::newRow("above the first row") << ready << "Up Space" << QList<QPoint>{{0, 24}};
@@ -206,6 +206,34 @@ class KeyboardTest : public QObject {
         for (QPoint cell : live) {
             QCOMPARE(game.Disc(cell.x(), cell.y()), Black);
         }
+    }
+
+    // Home and End go to the row's ends, with Ctrl to the board's corners, the Page keys five
+    // rows round the edges; R, L and G tell and move nothing. None of them changes a cell.
+    void surveyKeysMoveTheCursor_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QPoint>("cell");
+        QTest::newRow("End") << "Right Down End" << QPoint(31, 1);
+        QTest::newRow("Home") << "Right Down End Left Home" << QPoint(0, 1);
+        QTest::newRow("Ctrl+End") << "Right Down Ctrl+End" << QPoint(31, 24);
+        QTest::newRow("Ctrl+Home") << "Ctrl+End Left Up Ctrl+Home" << QPoint(0, 0);
+        QTest::newRow("Page Down") << "Right PgDown PgDown" << QPoint(1, 10);
+        QTest::newRow("Page Up round the top") << "Down PgUp" << QPoint(0, 21);
+        QTest::newRow("Page Down round the bottom") << "Ctrl+End PgDown" << QPoint(31, 4);
+        QTest::newRow("keypad Home and End") << "Num+End Num+Home Num+PgDown" << QPoint(0, 5);
+        QTest::newRow("the keys that tell") << "Right G R L" << QPoint(1, 0);
+        QTest::newRow("with Shift or Alt") << "Shift+End Alt+Home Shift+PgDown" << QPoint(0, 0);
+    }
+    void surveyKeysMoveTheCursor() {
+        QFETCH(QString, keys);
+        QFETCH(QPoint, cell);
+        GameFixture game;
+        game.form->N4Click();
+        ToggleCell(5, 5);
+        PressKeys(game.form->Client, keys);
+        QCOMPARE(QPoint(game.form->Client->Cursor().Column(), game.form->Client->Cursor().Row()),
+                 cell);
+        QCOMPARE(LiveCells(), QList<QPoint>{QPoint(5, 5)});
     }
 
     // The cursor shows over the picture, never in it, once the keyboard has been used on the
@@ -294,13 +322,14 @@ class KeyboardTest : public QObject {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QAccessibleInterface* board = QAccessible::queryAccessibleInterface(form.Client);
-        QCOMPARE(board->text(QAccessible::Name), "Поле");
+        QCOMPARE(board->text(QAccessible::Name), "Поле не задано");
         QVERIFY(board->tableInterface()->selectedCells().isEmpty()); // no cursor before a board
         const auto cursorsCell = [board] {
             const QList<QAccessibleInterface*> cells = board->tableInterface()->selectedCells();
             return cells.size() == 1 ? cells[0]->text(QAccessible::Name) : QString();
         };
         form.N4Click();
+        QCOMPARE(board->text(QAccessible::Name), "Поле");
         QCOMPARE(cursorsCell(), "Столбец 1, строка 1: мертвая");
         PressKeys(form.Client, "Left Left Down Space");
         QCOMPARE(cursorsCell(), "Столбец 31, строка 2: живая");
@@ -317,7 +346,7 @@ class KeyboardTest : public QObject {
         game.Tick();
         QCOMPARE(count->text(QAccessible::Name), "Поколение: 12");
         form.N5Click();
-        QCOMPARE(count->text(QAccessible::Name), "Поколение:");
+        QCOMPARE(count->text(QAccessible::Name), "Поколение: пока нет");
 
         QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form.MainMenu1);
         const QStringList names{"Начать игру",  "Пауза",    "Продолжить жизнь",

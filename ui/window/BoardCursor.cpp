@@ -4,7 +4,16 @@
 
 #include <QPainter>
 
-bool BoardCursor::Move(int key) {
+bool BoardCursor::Move(int key, Qt::KeyboardModifiers modifiers) {
+    const auto rows = [this](int by) { row_ = (row_ + BoardRows + by) % BoardRows; };
+    if (modifiers == Qt::ControlModifier && (key == Qt::Key_Home || key == Qt::Key_End)) {
+        column_ = key == Qt::Key_Home ? 0 : BoardCols - 1;
+        row_ = key == Qt::Key_Home ? 0 : BoardRows - 1;
+        return true;
+    }
+    if (modifiers != Qt::NoModifier) {
+        return false;
+    }
     switch (key) {
     case Qt::Key_Left:
         column_ = (column_ + BoardCols - 1) % BoardCols;
@@ -13,10 +22,22 @@ bool BoardCursor::Move(int key) {
         column_ = (column_ + 1) % BoardCols;
         return true;
     case Qt::Key_Up:
-        row_ = (row_ + BoardRows - 1) % BoardRows;
+        rows(-1);
         return true;
     case Qt::Key_Down:
-        row_ = (row_ + 1) % BoardRows;
+        rows(1);
+        return true;
+    case Qt::Key_Home:
+        column_ = 0;
+        return true;
+    case Qt::Key_End:
+        column_ = BoardCols - 1;
+        return true;
+    case Qt::Key_PageUp:
+        rows(-PageRows);
+        return true;
+    case Qt::Key_PageDown:
+        rows(PageRows);
         return true;
     default:
         return false;

@@ -13,14 +13,17 @@ class BoardCursor {
   public:
     // Magenta, the one hue far from white and from every live-cell colour.
     static constexpr QRgb Color = qRgb(255, 0, 255);
+    static constexpr int PageRows = 5; // a Page Up or Page Down
 
     int Column() const { return column_; }
     int Row() const { return row_; }
     bool Shown() const { return shown_; }
     void Show(bool shown) { shown_ = shown; }
 
-    // One cell along an arrow key, round the edges; false for any other key.
-    bool Move(int key);
+    // To another cell by a key: an arrow one cell, round the edges; Home and End to the row's
+    // first and last cell, with Ctrl to the board's first and last; Page Up and Page Down five
+    // rows, round the edges too. False, and no move, for any other key or modifier.
+    bool Move(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The outline's square in the picture's pixels: the cell's disc box, inside its lines.
     QRect Rect(const BoardGeometry& geometry) const;
     // The outline, two lines' widths wide, on a painter that works in the picture's pixels.

@@ -98,28 +98,34 @@ bool ClientArea::CellAt(QPointF logical, int& c, int& r) const {
     return Geometry().CellAt(int(std::floor(device.x())), int(std::floor(device.y())), c, r);
 }
 
-// The arrows move the cursor, Space and Enter choose its cell, G (П in the Russian layout, the
-// same key) tells the count; every other key, and every key before the board is there, goes on
-// to the window and its menu bar.
+// The arrows, Home, End and the Page keys move the cursor, Space and Enter choose its cell, G, R
+// and L ask for the count, the cursor's row and the live cells (П, К and Д in the Russian layout,
+// the same keys); every other key, and every key before the board is there, goes on to the
+// window and its menu bar.
 void ClientArea::keyPressEvent(QKeyEvent* event) {
-    constexpr int CyrillicPe = 0x041F; // П, the key that G is in the Russian layout
+    // The Cyrillic letters that G, R and L are in the Russian layout.
+    constexpr int CyrillicPe = 0x041F, CyrillicKa = 0x041A, CyrillicDe = 0x0414;
     const int key = event->key();
-    const bool choose = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    const bool count = key == Qt::Key_G || key == CyrillicPe;
-    if (!boardReady_ || event->modifiers() & ~Qt::KeypadModifier) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
+    // A key of the keypad is the same key.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const QRect was = cursor_.Rect(Geometry());
-    if (cursor_.Move(key)) {
+    if (!boardReady_) {
+        QWidget::keyPressEvent(event);
+    } else if (cursor_.Move(key, modifiers)) {
         UpdatePicture(was);
         ShowCursor(true);
         emit CursorMoved();
-    } else if (choose) {
+    } else if (modifiers != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+    } else if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         ShowCursor(true);
         emit CellChosen(cursor_.Column(), cursor_.Row());
-    } else if (count) {
+    } else if (key == Qt::Key_G || key == CyrillicPe) {
         emit CountAsked();
+    } else if (key == Qt::Key_R || key == CyrillicKa) {
+        emit RowAsked();
+    } else if (key == Qt::Key_L || key == CyrillicDe) {
+        emit LiveAsked();
     } else {
         QWidget::keyPressEvent(event);
     }

@@ -1,9 +1,10 @@
 // The window's client area: owns the off-screen picture that the game draws into and shows it,
 // background colour beyond it, and turns a left click on a cell into that cell. Once the board
-// is there, it moves the keyboard's cell cursor with the arrow keys and chooses its cell with
-// Space or Enter, as a click would. The picture is kept at the screen's own pixels, its board
-// drawn by a geometry for that scale, so that it is shown pixel for pixel and never stretched.
-// It knows nothing of screen readers: its signals say what happened, for whoever tells them.
+// is there, it moves the keyboard's cell cursor with the arrow keys, Home, End and the Page keys,
+// and chooses its cell with Space or Enter, as a click would. The picture is kept at the screen's
+// own pixels, its board drawn by a geometry for that scale, so that it is shown pixel for pixel and
+// never stretched. It knows nothing of screen readers: its signals say what happened, for whoever
+// tells them.
 #pragma once
 
 #include "BoardCursor.h"
@@ -64,6 +65,10 @@ class ClientArea : public QWidget {
     void Drawn();
     // The count key (G) on the board.
     void CountAsked();
+    // The row key (R): what the cursor's row holds.
+    void RowAsked();
+    // The live key (L): how many cells live.
+    void LiveAsked();
     // The board has the keyboard.
     void FocusEntered();
     // The first paint is done: what the window can do later waits for it.
