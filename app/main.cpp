@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
     // The desktop file's name, by which a compositor finds the game's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("life"));
     InitializeUnit1();
+    Accessibility::JoinAtStart();
     QApplication application(argc, argv);
     Accessibility::InstallFactories();
     TForm1 form1;

@@ -4,8 +4,11 @@
 #include "BoardAccessible.h"
 #include "CountAccessible.h"
 #include "MenuItemAccessible.h"
+#include "Unit1.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QMenu>
 
 namespace Accessibility {
 
@@ -18,7 +21,15 @@ void InstallFactories() {
     }
 }
 
+void JoinAtStart() {
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+}
+
 void Announce(TForm1& form) {
+    // Named for assistive technology: a count's change of text then raises no event at every
+    // tick, and the colour menu's popup has the words of its item.
+    form.Labelpok->setAccessibleName(form.Label1->text());
+    form.N7->setAccessibleName(form.N7->title().trimmed());
     new Announcer(form); // the window's child
 }
 

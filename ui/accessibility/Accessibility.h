@@ -6,6 +6,11 @@ class TForm1;
 
 namespace Accessibility {
 
+// Before the application is made: the game joins the accessibility bus at its start, so that a
+// screen reader started later finds it. Unheard, it sends nothing: Qt's bridge passes no event
+// that no one has asked for.
+void JoinAtStart();
+
 // Before the window is made: Qt keeps the first interface it makes for a widget, so the game's
 // own must be there before any is asked for.
 void InstallFactories();

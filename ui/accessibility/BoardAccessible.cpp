@@ -2,6 +2,7 @@
 
 #include "CellAccessible.h"
 #include "ClientArea.h"
+#include "MessageAccessible.h"
 #include "Unit1.h"
 
 #include <QLabel>
@@ -25,6 +26,11 @@ BoardAccessible::~BoardAccessible() {
             QAccessible::deleteAccessibleInterface(id);
         }
     }
+    for (MessageAccessible* message : messages_) {
+        if (message != nullptr) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(message));
+        }
+    }
 }
 
 ClientArea* BoardAccessible::Area() const {
@@ -45,18 +51,27 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
     return Area()->CellAt(local, c, r) ? cellAt(r, c) : nullptr;
 }
 
-// The cells, row by row, and then the count. The caption beside the count is left out: the
-// count's name says the word already, and read together they would say it twice.
+// The cursor's cell, once the board is there, then the count and the two messages: a screen
+// reader reviewing the window meets the one cell that shows, not 800, and reaches the others
+// through the table. The caption beside the count is left out: the count's name says the word
+// already, and read together they would say it twice.
+int BoardAccessible::CountIndex() const {
+    return BoardReady ? 1 : 0;
+}
+
 QAccessibleInterface* BoardAccessible::child(int index) const {
-    if (index >= 0 && index < CellCount) {
-        return cellAt(index / BoardCols, index % BoardCols);
+    if (index == 0 && BoardReady) {
+        return Cell(Area()->Cursor().Column(), Area()->Cursor().Row());
     }
-    return index == CellCount && Count() != nullptr ? QAccessible::queryAccessibleInterface(Count())
-                                                    : nullptr;
+    if (index == CountIndex()) {
+        return QAccessible::queryAccessibleInterface(Count());
+    }
+    const int message = index - CountIndex() - 1;
+    return message >= 0 && message < int(messages_.size()) ? Message(message) : nullptr;
 }
 
 int BoardAccessible::childCount() const {
-    return CellCount + (Count() != nullptr ? 1 : 0);
+    return CountIndex() + 1 + int(messages_.size());
 }
 
 int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
@@ -64,11 +79,18 @@ int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
         return -1;
     }
     if (child->object() != nullptr) {
-        return child->object() == Count() ? CellCount : -1;
+        return child->object() == Count() ? CountIndex() : -1;
     }
-    const auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
-    return cell != nullptr && cell->table() == this ? IndexOf(cell->columnIndex(), cell->rowIndex())
-                                                    : -1;
+    for (int i = 0; i < int(messages_.size()); ++i) {
+        if (messages_[i] == child) {
+            return CountIndex() + 1 + i;
+        }
+    }
+    return BoardReady && child == CursorsCell() ? 0 : -1;
+}
+
+QAccessibleInterface* BoardAccessible::CursorsCell() const {
+    return Cell(Area()->Cursor().Column(), Area()->Cursor().Row());
 }
 
 QAccessibleInterface* BoardAccessible::focusChild() const {
@@ -77,8 +99,12 @@ QAccessibleInterface* BoardAccessible::focusChild() const {
                : nullptr;
 }
 
+// Until a board is prepared, it says so, and is a table of no cells.
 QString BoardAccessible::text(QAccessible::Text type) const {
-    return type == QAccessible::Name ? QStringLiteral("Поле") : QAccessibleWidget::text(type);
+    if (type != QAccessible::Name) {
+        return QAccessibleWidget::text(type);
+    }
+    return BoardReady ? QStringLiteral("Поле") : QStringLiteral("Поле не задано");
 }
 
 QAccessible::Role BoardAccessible::role() const {
@@ -99,16 +125,43 @@ QAccessibleInterface* BoardAccessible::summary() const {
 }
 
 QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const {
-    if (row < 0 || row >= BoardRows || column < 0 || column >= BoardCols) {
-        return nullptr;
-    }
-    const bool alive = IsAlive(column, row);
-    QAccessible::Id& id = cells_[2 * IndexOf(column, row) + (alive ? 1 : 0)];
+    return row >= 0 && row < rowCount() && column >= 0 && column < columnCount() ? Cell(column, row)
+                                                                                 : nullptr;
+}
+
+QAccessibleInterface* BoardAccessible::Cell(int column, int row) const {
+    QAccessible::Id& id = cells_[row * BoardCols + column];
     if (id == 0) {
-        id = QAccessible::registerAccessibleInterface(
-            new CellAccessible(Area(), column, row, alive));
+        id = QAccessible::registerAccessibleInterface(new CellAccessible(Area(), column, row));
     }
     return QAccessible::accessibleInterface(id);
+}
+
+MessageAccessible* BoardAccessible::Message(int which) const {
+    MessageAccessible*& message = messages_[which];
+    if (message == nullptr) {
+        message = new MessageAccessible(Area());
+        QAccessible::registerAccessibleInterface(message);
+    }
+    return message;
+}
+
+// The other message from the last, so that the focus goes to an object it is not on already.
+int BoardAccessible::Say(const QString& words) {
+    current_ = (current_ + 1) % int(messages_.size());
+    for (int i = 0; i < int(messages_.size()); ++i) {
+        Message(i)->SetCurrent(i == current_);
+    }
+    Message(current_)->Say(words);
+    return CountIndex() + 1 + current_;
+}
+
+void BoardAccessible::Unsay() {
+    for (MessageAccessible* message : messages_) {
+        if (message != nullptr) {
+            message->SetCurrent(false);
+        }
+    }
 }
 
 // The cursor's cell is the one selected: a screen reader that comes to the board goes on to it.
@@ -140,11 +193,11 @@ int BoardAccessible::selectedRowCount() const {
 }
 
 int BoardAccessible::columnCount() const {
-    return BoardCols;
+    return BoardReady ? BoardCols : 0;
 }
 
 int BoardAccessible::rowCount() const {
-    return BoardRows;
+    return BoardReady ? BoardRows : 0;
 }
 
 QList<int> BoardAccessible::selectedColumns() const {

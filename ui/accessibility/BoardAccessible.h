@@ -1,6 +1,7 @@
-// The board as assistive technology meets it: a table of its cells (CellAccessible), the keyboard
-// cursor's cell the one with the focus, and after them the generation count, which lives on the
-// board too.
+// The board as assistive technology meets it: a table of 32 × 25 cells (CellAccessible), the
+// keyboard cursor's cell the one with the focus, the one child cell and the one that shows; after
+// it the generation count, which lives on the board too, and the two messages
+// (MessageAccessible) that carry what the game tells.
 #pragma once
 
 #include "board.h"
@@ -10,6 +11,7 @@
 #include <array>
 
 class ClientArea;
+class MessageAccessible;
 class QLabel;
 
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
@@ -22,8 +24,15 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     BoardAccessible(const BoardAccessible&) = delete;
     BoardAccessible& operator=(const BoardAccessible&) = delete;
 
-    // A cell's index among the children: row by row, as a table counts them.
-    static int IndexOf(int column, int row) { return row * BoardCols + column; }
+    // Cell (column, row), whether the table has it yet or not, and the one the cursor is on.
+    QAccessibleInterface* Cell(int column, int row) const;
+    QAccessibleInterface* CursorsCell() const;
+
+    // Words for the focus to go to: the index of the child that says them, the one of the two
+    // messages that did not say the last.
+    int Say(const QString& words);
+    // The focus is the cursor's cell's again.
+    void Unsay();
 
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* child(int index) const override;
@@ -58,8 +67,12 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
   private:
     ClientArea* Area() const;
     QLabel* Count() const; // the generation count, which lives on the board
+    int CountIndex() const;
+    MessageAccessible* Message(int which) const;
 
-    // Made when assistive technology first asks for a cell in a state, kept in Qt's registry
-    // until the board's interface goes: a cell in a state keeps one identity.
-    mutable std::array<QAccessible::Id, 2 * BoardCols * BoardRows> cells_{};
+    // Made when assistive technology first asks for one, kept in Qt's registry until the board's
+    // interface goes: each keeps one identity for the whole run.
+    mutable std::array<QAccessible::Id, BoardCols * BoardRows> cells_{};
+    mutable std::array<MessageAccessible*, 2> messages_{};
+    int current_ = 0; // the message that said the last words
 };

@@ -3,8 +3,8 @@
 #include "ClientArea.h"
 #include "board.h"
 
-CellAccessible::CellAccessible(ClientArea* area, int column, int row, bool alive)
-    : area_(area), column_(column), row_(row), alive_(alive) {}
+CellAccessible::CellAccessible(ClientArea* area, int column, int row)
+    : area_(area), column_(column), row_(row) {}
 
 QString CellAccessible::Name(int column, int row, bool alive) {
     return QString("Столбец %1, строка %2: %3")
@@ -13,9 +13,8 @@ QString CellAccessible::Name(int column, int row, bool alive) {
         .arg(alive ? "живая" : "мертвая");
 }
 
-// The cell in the other state is the one on the board now.
 bool CellAccessible::isValid() const {
-    return area_ != nullptr && IsAlive(column_, row_) == alive_;
+    return area_ != nullptr;
 }
 
 QObject* CellAccessible::object() const {
@@ -47,11 +46,12 @@ int CellAccessible::indexOfChild(const QAccessibleInterface*) const {
 }
 
 bool CellAccessible::IsCursors() const {
-    return area_ != nullptr && area_->Cursor().Column() == column_ && area_->Cursor().Row() == row_;
+    return area_ != nullptr && area_->BoardReady() && area_->Cursor().Column() == column_ &&
+           area_->Cursor().Row() == row_;
 }
 
 QString CellAccessible::text(QAccessible::Text type) const {
-    return type == QAccessible::Name ? Name(column_, row_, alive_) : QString();
+    return type == QAccessible::Name ? Name(column_, row_, IsAlive(column_, row_)) : QString();
 }
 
 void CellAccessible::setText(QAccessible::Text, const QString&) {}
@@ -64,10 +64,9 @@ QRect CellAccessible::rect() const {
     return {area_->mapToGlobal(box.topLeft()), box.size()};
 }
 
-// Orca reads a whole row of 32 table cells when the row changes, and adds a role name to most
-// other roles: as a client area the cell is heard by its name alone.
+// A table cell, which a screen reader places in its table ("столбец 6 из 32, строка 3 из 25").
 QAccessible::Role CellAccessible::role() const {
-    return QAccessible::Client;
+    return QAccessible::Cell;
 }
 
 QAccessible::State CellAccessible::state() const {
@@ -81,6 +80,7 @@ QAccessible::State CellAccessible::state() const {
     state.focused = IsCursors() && area_->hasFocus();
     state.selected = IsCursors();
     state.invisible = !area_->isVisible();
+    state.offscreen = !IsCursors();
     return state;
 }
 

@@ -1,8 +1,7 @@
-// One cell of the board in one state, as assistive technology meets it: named by its place and
-// its state ("Столбец 6, строка 3: мертвая"), focused while the board has the focus and the
-// keyboard's cursor stands on it. A cell's new state is a new object, no longer the old one: a
-// screen reader speaks a change of focus, where Orca speaks a cell's change of name or state not
-// at all, so a toggle under the cursor is heard as the focus going to the cell in its new state.
+// One cell of the board as assistive technology meets it: named by its place and its state
+// ("Столбец 6, строка 3: мертвая"), a table cell that lives as long as the board. Only the
+// cursor's cell shows: a screen reader reads the cursor's cell, not the other 31 of its row, as
+// the cursor changes rows, and builds its review of the window without 800 objects.
 #pragma once
 
 #include <QAccessible>
@@ -13,7 +12,7 @@ class ClientArea;
 
 class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
   public:
-    CellAccessible(ClientArea* area, int column, int row, bool alive);
+    CellAccessible(ClientArea* area, int column, int row);
 
     // "Столбец 6, строка 3: мертвая", counted from 1.
     static QString Name(int column, int row, bool alive);
@@ -43,9 +42,8 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
     QAccessibleInterface* table() const override;
 
   private:
-    bool IsCursors() const; // the keyboard's cursor stands on it
+    bool IsCursors() const; // the keyboard's cursor stands on it, on a prepared board
 
     QPointer<ClientArea> area_;
     int column_, row_;
-    bool alive_;
 };

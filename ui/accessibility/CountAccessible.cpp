@@ -19,14 +19,14 @@ QAccessibleInterface* CountAccessible::Create(const QString&, QObject* object) {
 }
 
 CountAccessible::CountAccessible(QWidget* count)
-    : QAccessibleWidget(count, QAccessible::Notification) {}
+    : QAccessibleWidget(count, QAccessible::StaticText) {}
 
-// The count read out as what it counts: "Поколение: 12", or the caption alone while there is none.
+// The count read out as what it counts: "Поколение: 12", or that there is none yet.
 QString CountAccessible::text(QAccessible::Text type) const {
     const TForm1* form = FormOf(widget());
     if (type != QAccessible::Name || form == nullptr) {
         return {};
     }
     const QString count = form->Labelpok->text();
-    return count.isEmpty() ? form->Label1->text() : form->Label1->text() + ' ' + count;
+    return form->Label1->text() + ' ' + (count.isEmpty() ? QStringLiteral("пока нет") : count);
 }

@@ -1,6 +1,5 @@
-// The generation count as assistive technology meets it: a notification that the count key on
-// the board raises, for a screen reader speaks a notification each time it shows, where it
-// speaks a label's change of name never.
+// The generation count as assistive technology meets it: a text on the board that says what it
+// counts, "Поколение: 12". The count key tells it through the announcer.
 #pragma once
 
 #include <QAccessibleWidget>

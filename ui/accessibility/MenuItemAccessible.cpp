@@ -1,5 +1,8 @@
 #include "MenuItemAccessible.h"
 
+#include "Unit1.h"
+#include "painter.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +27,21 @@ QAction* ActiveAction(QWidget* owner) {
         return menu->activeAction();
     }
     return nullptr;
+}
+
+// The colour 1..5 that a colour command chooses, 0 for any other item.
+int ColourOf(const QAction* action) {
+    const auto* form = qobject_cast<const TForm1*>(action->parent());
+    if (form == nullptr) {
+        return 0;
+    }
+    const QAction* const colours[] = {form->N8, form->N9, form->N10, form->N11, form->N12};
+    for (int i = 0; i < 5; ++i) {
+        if (colours[i] == action) {
+            return i + 1;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -116,6 +134,11 @@ QAccessible::State MenuItemAccessible::state() const {
     state.focusable = true;
     state.focused = ActiveAction(owner_) == action_;
     state.hasPopup = action_->menu() != nullptr;
+    // The colour in use is checked, though the menu draws no mark.
+    if (const int colour = ColourOf(action_); colour != 0) {
+        state.checkable = true;
+        state.checked = colour == ColorIndex;
+    }
     state.invisible = !action_->isVisible() || !owner_->isVisible();
     return state;
 }

@@ -1,5 +1,6 @@
 // Menu items as assistive technology meets them: named by their words alone, without the spaces
-// that widen them in the bar; in all else as Qt's own menu items are.
+// that widen them in the bar; the colour in use checked, the colour menu's item with its popup;
+// in all else as Qt's own menu items are.
 #pragma once
 
 #include <QAccessible>
