@@ -5,6 +5,7 @@
 #include "Announcer.h"
 #include "BoardAccessible.h"
 #include "BusSession.h"
+#include "CellAccessible.h"
 #include "GameFixture.h"
 #include "X11Session.h"
 
@@ -324,16 +325,25 @@ class AccessibleTest : public QObject {
             }
             heard.clear();
         };
+        QElapsedTimer run;
+        run.start();
         for (int tick = 0; tick < 16; ++tick) { // eight seconds of the game's pace
             QTest::qWait(TForm1::RunningInterval);
             take();
             game.Play("tick");
             take();
         }
-        QVERIFY2(states.size() >= 2 && states.size() <= 3, qPrintable(states.join(", ")));
+        QVERIFY2(states.size() >= 2 &&
+                     states.size() <= run.elapsed() / Announcer::TickTellInterval + 1,
+                 qPrintable(states.join(", ")));
         for (qsizetype i = 1; i < at.size(); ++i) {
-            QVERIFY(at[i] - at[i - 1] >= Announcer::TickTellInterval - 50);
+            QVERIFY(at[i] - at[i - 1] >= Announcer::TickTellInterval - 5); // to the millisecond
         }
+        // Long after the last, a chosen cell is still told whole, as chosen.
+        QTest::qWait(Announcer::TickTellInterval);
+        heard.clear();
+        game.Play("Space");
+        QCOMPARE(Names(heard), QStringList{CellAccessible::Name(3, 0, IsAlive(3, 0))});
     }
 
     // With the menu bar in keyboard mode, as after F10, a tick that changes the cursor's cell

@@ -27,6 +27,8 @@ Announcer::Announcer(TForm1& form) : QObject(&form), form_(form), area_(*form.Cl
         connect(command, &QAction::triggered, this, [this, command] { Confirm(command); });
     }
     later_.setSingleShot(true);
+    later_.setTimerType(
+        Qt::PreciseTimer); // a coarse timer may fire early: never before the interval
     connect(&later_, &QTimer::timeout, this, &Announcer::TellChange);
 }
 
@@ -99,10 +101,20 @@ void Announcer::Chosen() {
     }
 }
 
-// A tick, or a command that drew: a change to the cursor's cell, told now if nothing was for a
-// while, else once the interval is over.
+// A tick, or a command that drew: looked at once the handler that drew is done, so that a cell
+// chosen by a key or a click is told whole, as chosen, and not as a change the game made.
 void Announcer::Drawn() {
     ShowCursorsCell(); // once the board is first prepared
+    if (!looking_) {   // once, however many generations run before the event loop does
+        looking_ = true;
+        QMetaObject::invokeMethod(this, &Announcer::Changed, Qt::QueuedConnection);
+    }
+}
+
+// A change to the cursor's cell, told now if nothing was for a while, else once the interval is
+// over.
+void Announcer::Changed() {
+    looking_ = false;
     if (!BoardReady || !told_ || told_ == Now() || !Telling() || later_.isActive()) {
         return;
     }

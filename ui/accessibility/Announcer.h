@@ -41,6 +41,7 @@ class Announcer : public QObject, public QAccessible::ActivationObserver {
     void Moved();
     void Chosen();
     void Drawn();
+    void Changed();
     void TellFocus();
     void TellChange(); // a change the game made to the cursor's cell, if not told yet
     void Confirm(QAction* command);
@@ -69,5 +70,6 @@ class Announcer : public QObject, public QAccessible::ActivationObserver {
     QTimer later_;                             // a change held back until the interval is over
     QString confirmation_; // a command's words, until the board has the keyboard again
     QElapsedTimer confirmed_;
+    bool looking_ = false; // a look at the cursor's cell is queued
     bool listened_ = false;
 };
