@@ -7,12 +7,6 @@
 
 #include <QLabel>
 
-namespace {
-
-constexpr int CellCount = BoardCols * BoardRows;
-
-} // namespace
-
 QAccessibleInterface* BoardAccessible::Create(const QString&, QObject* object) {
     auto* area = qobject_cast<ClientArea*>(object);
     return area != nullptr ? new BoardAccessible(area) : nullptr;

@@ -103,21 +103,26 @@ bool ClientArea::CellAt(QPointF logical, int& c, int& r) const {
 // the same keys); every other key, and every key before the board is there, goes on to the
 // window and its menu bar.
 void ClientArea::keyPressEvent(QKeyEvent* event) {
+    // A key of the keypad is the same key.
+    if (!boardReady_ || !BoardKey(event->key(), event->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool ClientArea::BoardKey(int key, Qt::KeyboardModifiers modifiers) {
     // The Cyrillic letters that G, R and L are in the Russian layout.
     constexpr int CyrillicPe = 0x041F, CyrillicKa = 0x041A, CyrillicDe = 0x0414;
-    const int key = event->key();
-    // A key of the keypad is the same key.
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const QRect was = cursor_.Rect(Geometry());
-    if (!boardReady_) {
-        QWidget::keyPressEvent(event);
-    } else if (cursor_.Move(key, modifiers)) {
+    if (cursor_.Move(key, modifiers)) {
         UpdatePicture(was);
         ShowCursor(true);
         emit CursorMoved();
-    } else if (modifiers != Qt::NoModifier) {
-        QWidget::keyPressEvent(event);
-    } else if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        return true;
+    }
+    if (modifiers != Qt::NoModifier) {
+        return false;
+    }
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         ShowCursor(true);
         emit CellChosen(cursor_.Column(), cursor_.Row());
     } else if (key == Qt::Key_G || key == CyrillicPe) {
@@ -127,8 +132,9 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
     } else if (key == Qt::Key_L || key == CyrillicDe) {
         emit LiveAsked();
     } else {
-        QWidget::keyPressEvent(event);
+        return false;
     }
+    return true;
 }
 
 // Nothing here is drawn differently with the focus: the window's activation must not repaint the

@@ -87,6 +87,7 @@ class ClientArea : public QWidget {
     QRect ToDevice(const QRect& logical) const;
     QRect ToLogical(const QRect& device) const;
     void UpdatePicture(const QRegion& device); // schedules a repaint of those picture pixels
+    bool BoardKey(int key, Qt::KeyboardModifiers modifiers); // false for a key it does not use
     void ShowCursor(bool shown);
 
     QSize size_; // logical, at a zoom of 1
