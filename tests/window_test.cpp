@@ -11,6 +11,51 @@
 using x11::Run;
 using x11::WaitFor;
 
+namespace {
+
+QString Describe(const QRect& rect) {
+    return QString("%1,%2 %3 x %4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+// The game on a display of its own, under a window manager or none, for the case's own start;
+// the suite's display is the process's again afterwards.
+struct GameOfItsOwn {
+    explicit GameOfItsOwn(const QString& windowManager)
+        : suites(qgetenv("DISPLAY")),
+          session(windowManager.isEmpty() ? std::vector<std::string>{}
+                                          : std::vector<std::string>{windowManager.toStdString()}) {
+        if (!session.Started()) {
+            return;
+        }
+        life.start(QStringLiteral(LIFE_BINARY), {});
+        if (life.waitForStarted()) {
+            WaitFor([this] {
+                window = x11::FindWindow("Form1");
+                return !window.isEmpty() && x11::WindowGeometry(window).isValid();
+            });
+        }
+    }
+    ~GameOfItsOwn() {
+        support::Stop(life);
+        qputenv("DISPLAY", suites);
+    }
+    GameOfItsOwn(const GameOfItsOwn&) = delete;
+    GameOfItsOwn& operator=(const GameOfItsOwn&) = delete;
+
+    bool Started() const { return !window.isEmpty(); }
+
+    QByteArray suites;
+    x11::Session session;
+    QProcess life;
+    QString window;
+};
+
+} // namespace
+
 class WindowTest : public QObject {
     Q_OBJECT
 
@@ -215,29 +260,78 @@ class WindowTest : public QObject {
         }));
     }
 
-    // A drag on the frame's corner grows the window while the button is held, and a size that
-    // something forces on it takes it out of its own size; both end at its own size.
-    void dragAndForcedSizeEndAtTheOwnSize() {
-        const QSize own = x11::WindowGeometry(window_).size();
-        const QPoint grip = x11::Frame(window_).bottomRight() - QPoint(1, 1);
-        x11::MoveTo(grip);
-        Run("xdotool", {"mousedown", "1"});
-        for (int step = 1; step <= 10; ++step) {
-            x11::MoveTo(grip + QPoint(10, 8) * step);
-            QTest::qWait(50);
+    // A size that something forces on the window takes it out of its own size, back to which it
+    // goes, where it stands. While a pointer button is down, as in a window manager's drag on
+    // the frame, the window is left as it is until the button comes up. No window manager: the
+    // suite's openbox keeps the window to its size steps.
+    void forcedSizeEndsAtTheOwnSize_data() {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("at once") << false;
+        QTest::newRow("once the button is up") << true;
+    }
+    void forcedSizeEndsAtTheOwnSize() {
+        QFETCH(bool, held);
+        const GameOfItsOwn game("");
+        QVERIFY(game.Started());
+        const QRect own = x11::WindowGeometry(game.window);
+        if (held) {
+            x11::MoveTo(QPoint(5, 5)); // the desktop, away from the window
+            Run("xdotool", {"mousedown", "1"});
         }
-        const bool grew =
-            WaitFor([&] { return x11::WindowGeometry(window_).width() > own.width(); });
-        Run("xdotool", {"mouseup", "1"});
-        QVERIFY(grew);
-        QVERIFY(WaitFor([&] { return x11::WindowGeometry(window_).size() == own; }));
-
-        Run("xdotool", {"windowsize", window_, "900", "700"});
+        Run("xdotool", {"windowsize", game.window, "900", "700"});
         // The forced size and the return to the own one may both come between two looks, so
         // nothing shows that the size has reached the window: it is given time to.
         QTest::qWait(500);
-        QVERIFY(WaitFor([&] { return x11::WindowGeometry(window_).size() == own; }));
-        screen_.Locate(window_); // the window manager may move a window it resizes
+        if (held) {
+            const QSize forced = x11::WindowGeometry(game.window).size();
+            Run("xdotool", {"mouseup", "1"});
+            QCOMPARE(forced, QSize(900, 700));
+        }
+        QRect back;
+        QVERIFY2(WaitFor([&] { return (back = x11::WindowGeometry(game.window)) == own; }),
+                 qPrintable(Describe(back)));
+    }
+
+    // A slow drag on the frame's corner, with pauses, under a window manager that resizes as the
+    // pointer moves: the window manager is told that the frame is not for resizing in a way that
+    // it heeds, so the frame neither grows nor moves while the button is held, and the window
+    // keeps its own size after the release.
+    void frameHoldsStillInADrag_data() {
+        QTest::addColumn<QString>("windowManager");
+        QTest::newRow("openbox") << "openbox";
+        QTest::newRow("IceWM") << "icewm";
+    }
+    void frameHoldsStillInADrag() {
+        QFETCH(QString, windowManager);
+        const GameOfItsOwn game(windowManager);
+        QVERIFY(game.Started());
+        QTest::qWait(500); // placed, and framed as it stays
+        const QRect before = x11::Frame(game.window);
+        QVERIFY(before.isValid());
+
+        const QPoint grip = before.bottomRight() - QPoint(1, 1);
+        x11::MoveTo(grip);
+        Run("xdotool", {"mousedown", "1"});
+        QStringList steps;
+        for (int step = 1; step <= 30; ++step) {
+            steps << "mousemove" << QString::number(grip.x() + 4 * step)
+                  << QString::number(grip.y() + 3 * step) << "sleep"
+                  << "0.1";
+        }
+        QProcess drag;
+        drag.start("xdotool", steps);
+        QVERIFY(drag.waitForStarted());
+        QStringList seen;
+        while (!drag.waitForFinished(0)) {
+            const QRect frame = x11::Frame(game.window);
+            if (frame != before && !seen.contains(Describe(frame))) {
+                seen << Describe(frame);
+            }
+        }
+        Run("xdotool", {"mouseup", "1"});
+        QTest::qWait(300); // whatever the window manager does at the release
+        QVERIFY2(seen.isEmpty(), qPrintable("in the drag: " + seen.join("; ")));
+        QCOMPARE(x11::Frame(game.window), before);
     }
 
     void exitEndsTheProgram() {

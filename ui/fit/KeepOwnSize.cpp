@@ -14,13 +14,17 @@
 namespace {
 
 // How long an X11 window manager may take, after a new size, to tell of the maximised or
-// full-screen state that comes with it: xfwm4, IceWM and KWin tell of the size first.
+// full-screen state that comes with it: xfwm4, IceWM and KWin tell of the size first. While a
+// pointer button is down, the window is looked at again as often.
 constexpr int SettleMs = 100;
-// While a window manager holds the frame in a drag, it may drop the window's own requests for
-// its size, as Marco does: asked again a settle's time apart, for a minute at most, so that a
-// window manager that holds the window at a size of its own, as a tiling one does, is not fought
-// for good.
+// A window manager may drop the window's own requests for its size, as Marco does while it
+// holds the frame: asked again a settle's time apart, for a minute at most, so that a window
+// manager that holds the window at a size of its own, as a tiling one does, is not fought for
+// good.
 constexpr int SettleTries = 600;
+// A step of size larger than any screen: a window manager that keeps to the steps in a drag on
+// the frame, but not when it maximises, holds the window at its own size.
+constexpr int NoStep = 8192;
 
 // How the window system tells of a window's state: with its size, as Wayland does, or on its own
 // time and in its own words, as an X11 window manager does.
@@ -32,17 +36,24 @@ enum class StateTold { WithTheSize, BySettling };
 // is zoomed to fit a screen: the window follows.
 class OwnSizeFilter : public QObject {
   public:
-    OwnSizeFilter(QWidget* window, StateTold told) : QObject(window), window_(window), told_(told) {
+    OwnSizeFilter(QWidget* window, StateTold told, QRgb beyond)
+        : QObject(window), window_(window), told_(told), beyond_(beyond) {
         settle_.setSingleShot(true);
         settle_.setInterval(SettleMs);
         connect(&settle_, &QTimer::timeout, this, &OwnSizeFilter::Keep);
     }
 
   protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (told_ == StateTold::BySettling) {
-            if (type == QEvent::Resize) {
+            if (type == QEvent::Show && watched == window_ && !shown_) {
+                shown_ = true; // again after each restore from minimised: told once
+                TellTheWindowManager();
+            } else if (type == QEvent::Expose && !exposed_) {
+                exposed_ = true;
+                KeepMaximise();
+            } else if (type == QEvent::Resize) {
                 settle_.start();
             }
         } else if (type == QEvent::Resize || type == QEvent::Show ||
@@ -53,6 +64,31 @@ class OwnSizeFilter : public QObject {
     }
 
   private:
+    // Before the window is mapped: its frame is not for resizing, and what the X server shows
+    // beyond the window's picture, in a drag that grows it all the same, is the window's own
+    // background. Its first exposure comes once the window manager has read that.
+    void TellTheWindowManager() {
+        QWindow* window = window_->windowHandle();
+        X11Window::SayResizable(*window, false);
+        X11Window::SetBackground(*window, beyond_);
+        window->installEventFilter(this);
+    }
+
+    // Openbox takes the maximise away from a window whose frame is not for resizing; it keeps to
+    // a window's size steps in a drag, though, and not when it maximises. There the window says
+    // it in steps instead. IceWM and KWin keep to the steps even when they maximise, and so they
+    // are told by the frame alone; Metacity, Marco and KWin heed neither in a drag.
+    void KeepMaximise() {
+        const QWindow& window = *window_->windowHandle();
+        if (X11Window::MaximiseAllowed(window) != false) {
+            return;
+        }
+        X11Window::SayResizable(window, true);
+        stepped_ = true;
+        window_->setBaseSize(window_->layout()->totalMinimumSize());
+        window_->setSizeIncrement(NoStep, NoStep);
+    }
+
     void Keep() {
         // Worked out from the layout's items, up to date even before the layout activates, and
         // there where the window has no minimum.
@@ -62,14 +98,27 @@ class OwnSizeFilter : public QObject {
         }
         bool enlarged = window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
         bool taken = true; // the window system has the window at its own size
-        const QWindow* window = window_->windowHandle();
-        if (const std::optional<X11Window> x11 = X11Window::Of(*window)) {
+        QWindow* window = window_->windowHandle();
+        const std::optional<X11Window> x11 = X11Window::Of(*window);
+        // As Qt takes the size to the screen's pixels.
+        const QSize pixels = own * Desktop::QtScale(*window);
+        if (x11) {
             enlarged = x11->enlarged;
-            // As Qt takes the size to the screen's pixels.
-            taken = x11->size == own * Desktop::QtScale(*window);
+            taken = x11->size == pixels;
         }
         if (enlarged) {
             return;
+        }
+        // A drag on the frame may be under way: the window is left as the window manager has
+        // it, and looked at again until the button is up.
+        if (x11 && x11->held && !taken) {
+            settle_.start();
+            return;
+        }
+        // The steps count from the own size, which a zoom changes: told before the size is
+        // asked for, which the window manager fits to them.
+        if (stepped_ && window_->baseSize() != own) {
+            window_->setBaseSize(own);
         }
         if (window_->size() == own && taken) {
             tries_ = 0;
@@ -78,10 +127,14 @@ class OwnSizeFilter : public QObject {
         if (tries_ >= SettleTries) {
             return;
         }
-        if (window_->size() != own) {
+        if (x11) {
+            // The size alone: Qt would send its idea of the window's place with it, which in a
+            // window manager's drag can be the frame's corner, and the frame would move.
+            X11Window::Resize(*window, pixels);
+        } else if (window_->size() != own) {
             window_->resize(own);
         } else {
-            window_->windowHandle()->resize(own); // asked again: Qt has the size already
+            window->resize(own); // asked again: Qt has the size already
         }
         if (told_ == StateTold::BySettling) {
             ++tries_;
@@ -91,18 +144,21 @@ class OwnSizeFilter : public QObject {
 
     QWidget* window_;
     StateTold told_;
+    QRgb beyond_;
     QTimer settle_;
     int tries_ = 0;
+    bool shown_ = false, exposed_ = false;
+    bool stepped_ = false; // the size steps say that the frame is not for resizing
 };
 
 } // namespace
 
-void KeepOwnSize(QWidget* window) {
+void KeepOwnSize(QWidget* window, QRgb beyond) {
     const Desktop::WindowSystem system = Desktop::Current();
     // A window manager offers to maximise only a window whose size is not fixed.
     if (system == Desktop::WindowSystem::X11) {
         window->layout()->setSizeConstraint(QLayout::SetMinimumSize);
-        window->installEventFilter(new OwnSizeFilter(window, StateTold::BySettling));
+        window->installEventFilter(new OwnSizeFilter(window, StateTold::BySettling, beyond));
         return;
     }
     // No minimum for Qt to hold the window to: a maximised or full-screen size below it would be
@@ -110,7 +166,7 @@ void KeepOwnSize(QWidget* window) {
     // game. The filter alone keeps the window's own size.
     if (system == Desktop::WindowSystem::Wayland) {
         window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-        window->installEventFilter(new OwnSizeFilter(window, StateTold::WithTheSize));
+        window->installEventFilter(new OwnSizeFilter(window, StateTold::WithTheSize, beyond));
         return;
     }
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -41,7 +41,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // A single fixed frame: the window keeps the size of the menu bar and the client area. Made
     // larger from outside all the same, or maximised, the client area takes the rest and shows
     // background.
-    KeepOwnSize(this);
+    KeepOwnSize(this, SkyBlue);
     new WindowPlacement(this, OuterCorner, [this](double devicePixelRatio, double zoom) {
         ApplyScale(devicePixelRatio, zoom);
     });
