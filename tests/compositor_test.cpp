@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
@@ -110,6 +111,8 @@ class CompositorTest : public QObject {
     QTemporaryDir runtime_; // the compositors' sockets, private to this run
     QString display_;       // the suite's X server
     int sockets_ = 0;       // a fresh socket name for each case
+    std::optional<x11::Session> server_;     // an X server of a case's own
+    static constexpr qint64 Deadline = 2500; // ms, for a display to answer
 
     // The game's environment: no display but those a case gives it, nothing named, no session.
     QProcessEnvironment Environment() const {
@@ -184,10 +187,13 @@ class CompositorTest : public QObject {
             environment.insert("DISPLAY", display_);
         }
         QProcess life;
+        QElapsedTimer clock;
+        clock.start();
         Start(life, environment);
         // The event loop runs meanwhile, for a closing socket to close what it takes.
         const bool ended =
             QTest::qWaitFor([&] { return life.state() == QProcess::NotRunning; }, 15000);
+        const qint64 took = clock.elapsed();
         Stop(life);
         Stop(weston);
         silent.reset();
@@ -199,6 +205,79 @@ class CompositorTest : public QObject {
         QCOMPARE(said.size(), 1);
         QVERIFY2(said[0].contains(runtime_.filePath(socket) + " did not answer"),
                  qPrintable(said[0]));
+        // The deadline, with room for a slow start: well short of twice it.
+        QVERIFY2(took < Deadline + 2000, qPrintable(QString("ended after %1 ms").arg(took)));
+    }
+
+    // An X server that is stopped takes connections and never answers them: after the deadline,
+    // one line naming its display and exit 1, where X was named or no compositor is there;
+    // where one is and no platform was named, the game starts on it without a word.
+    void silentXServerEndsTheStart_data() {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("weston"); // at the default socket
+        QTest::newRow("nothing named") << "" << false;
+        QTest::newRow("X named") << "xcb" << false;
+        QTest::newRow("X named, weston there") << "xcb" << true;
+        QTest::newRow("nothing named, weston there") << "" << true;
+    }
+    void silentXServerEndsTheStart() {
+        QFETCH(QString, platform);
+        QFETCH(bool, weston);
+        QProcess compositor;
+        if (weston) {
+            QVERIFY(StartWeston(compositor, "wayland-0"));
+        }
+        const auto stopCompositor = qScopeGuard([&compositor, this] {
+            Stop(compositor);
+            QFile::remove(runtime_.filePath("wayland-0"));
+        });
+        std::optional<QByteArray> stopped;
+        {
+            // Its own X server, which sets DISPLAY for the process: the suite's comes back.
+            const auto back = qScopeGuard([this] { qputenv("DISPLAY", display_.toUtf8()); });
+            server_.emplace(std::vector<std::string>{});
+            QVERIFY(server_->Started());
+            stopped = qgetenv("DISPLAY");
+        }
+        QCOMPARE(kill(server_->ServerPid(), SIGSTOP), 0);
+        const auto goOn = qScopeGuard([this] {
+            kill(server_->ServerPid(), SIGCONT); // a stopped one would not hear its end
+            server_.reset();
+        });
+        QProcessEnvironment environment = Environment();
+        environment.insert("DISPLAY", QString::fromUtf8(*stopped));
+        environment.insert("WAYLAND_DEBUG", "client");
+        if (!platform.isEmpty()) {
+            environment.insert("QT_QPA_PLATFORM", platform);
+        }
+        QProcess life;
+        QElapsedTimer clock;
+        clock.start();
+        Start(life, environment);
+        if (weston && platform.isEmpty()) {
+            QByteArray protocol;
+            const bool started = WaitFor([&] {
+                protocol += life.readAllStandardError();
+                return protocol.contains(".set_app_id(\"life\")") ||
+                       life.state() == QProcess::NotRunning;
+            });
+            const bool running = life.state() == QProcess::Running;
+            Stop(life);
+            QVERIFY2(started && running, protocol.right(2000).constData());
+            QVERIFY(!protocol.contains("life: "));
+            return;
+        }
+        const bool ended = life.waitForFinished(15000);
+        const qint64 took = clock.elapsed();
+        Stop(life);
+        QVERIFY(ended);
+        QCOMPARE(life.exitCode(), 1);
+        const QStringList said = Said(life);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains("the X server at DISPLAY=" + QString::fromUtf8(*stopped) +
+                                  " did not answer within 2.5 s"),
+                 qPrintable(said[0]));
+        QVERIFY2(took < Deadline + 2000, qPrintable(QString("ended after %1 ms").arg(took)));
     }
 
     // Where no platform is named and the compositor does not answer, or is not there at all,

@@ -1,6 +1,7 @@
 // Which display Qt is to use, and the broken connection told once, where X11 and Wayland are the
 // windowing systems.
 #include "Desktop.h"
+#include "XServer.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -9,7 +10,6 @@
 #include <QtGlobal>
 
 #include <wayland-client.h>
-#include <xcb/xcb.h>
 
 #include <atomic>
 #include <cerrno>
@@ -29,13 +29,6 @@ namespace {
 // Longer than any compositor at work takes to answer, short enough for the line to come well
 // within five seconds of the start.
 constexpr int CompositorDeadlineMs = 2500;
-
-bool XServerAnswers() {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
 
 // Where the compositor listens, as libwayland finds it: WAYLAND_DISPLAY, by default wayland-0,
 // in XDG_RUNTIME_DIR unless it is a path of its own. Empty where there is no such place.
@@ -197,12 +190,14 @@ std::string ChooseDisplay() {
     const bool handedOver = !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET");
     bool triedX = false, triedWayland = false;
     Compositor compositor = Compositor::Absent;
+    XServer xServer = XServer::Absent;
     for (qsizetype i = 0; i < platforms.size(); ++i) {
         const QByteArray& platform = platforms[i];
         bool answers = true; // another platform, chosen on purpose, is never second-guessed
         if (platform.startsWith("xcb")) {
             triedX = true;
-            answers = XServerAnswers();
+            xServer = AskXServer();
+            answers = xServer == XServer::Answers;
         } else if (platform.startsWith("wayland") && !handedOver) {
             triedWayland = true;
             const Answer answer = Probe(CompositorSocket());
@@ -229,7 +224,7 @@ std::string ChooseDisplay() {
         why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     } else {
         if (triedX) {
-            why = NoAnswerAt("DISPLAY", "no X server");
+            why = xServer == XServer::Silent ? XServerSilent() : NoAnswerAt("DISPLAY", "no X server");
         }
         if (triedWayland) {
             why += why.empty() ? "" : " and ";
