@@ -6,6 +6,7 @@
 
 #include <QRgb>
 #include <QSize>
+#include <QString>
 #include <QWindow>
 
 #include <optional>
@@ -19,9 +20,9 @@ struct X11Window {
     // Tells the window manager, in the Motif hint's functions, whether the user may resize the
     // window by its frame; the rest of the hint stays as Qt wrote it.
     static void SayResizable(const QWindow& window, bool resizable);
-    // Whether the window manager offers to maximise the window (_NET_WM_ALLOWED_ACTIONS); none
-    // where it does not say.
-    static std::optional<bool> MaximiseAllowed(const QWindow& window);
+    // The window manager's name, as it gives it (_NET_SUPPORTING_WM_CHECK); empty where none
+    // runs or it gives none.
+    static QString WindowManager();
     // Asks for a size in the screen's pixels and nothing else: the frame stays where it is,
     // whatever Qt takes the window's place to be.
     static void Resize(const QWindow& window, QSize pixels);

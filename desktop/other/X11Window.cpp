@@ -5,8 +5,8 @@ std::optional<X11Window> X11Window::Of(const QWindow& /*window*/) {
     return std::nullopt;
 }
 void X11Window::SayResizable(const QWindow& /*window*/, bool /*resizable*/) {}
-std::optional<bool> X11Window::MaximiseAllowed(const QWindow& /*window*/) {
-    return std::nullopt;
+QString X11Window::WindowManager() {
+    return {};
 }
 void X11Window::Resize(const QWindow& /*window*/, QSize /*pixels*/) {}
 void X11Window::SetBackground(const QWindow& /*window*/, QRgb /*colour*/) {}

@@ -159,27 +159,34 @@ void X11Window::SayResizable(const QWindow& window, bool resizable) {
     xcb_flush(connection);
 }
 
-std::optional<bool> X11Window::MaximiseAllowed(const QWindow& window) {
+QString X11Window::WindowManager() {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr) {
-        return std::nullopt;
+        return {};
     }
-    const xcb_intern_atom_cookie_t asked = AskAtom(connection, "_NET_WM_ALLOWED_ACTIONS");
-    const std::array<xcb_intern_atom_cookie_t, 2> maximising = {
-        AskAtom(connection, "_NET_WM_ACTION_MAXIMIZE_HORZ"),
-        AskAtom(connection, "_NET_WM_ACTION_MAXIMIZE_VERT")};
-    const xcb_atom_t allowed = Atom(connection, asked);
-    std::array<xcb_atom_t, 2> maximise{};
-    std::transform(
-        maximising.begin(), maximising.end(), maximise.begin(),
-        [connection](xcb_intern_atom_cookie_t cookie) { return Atom(connection, cookie); });
-    const Values actions = Property(
-        connection, AskProperty(connection, xcb_window_t(window.winId()), allowed, XCB_ATOM_ATOM));
-    if (!actions.Found()) {
-        return std::nullopt;
+    const xcb_intern_atom_cookie_t asked = AskAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_intern_atom_cookie_t named = AskAtom(connection, "_NET_WM_NAME");
+    const xcb_intern_atom_cookie_t utf8 = AskAtom(connection, "UTF8_STRING");
+    const xcb_atom_t check = Atom(connection, asked), name = Atom(connection, named),
+                     text = Atom(connection, utf8);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const Values supporting =
+        Property(connection, AskProperty(connection, root, check, XCB_ATOM_WINDOW));
+    if (supporting.values.empty()) {
+        return {};
     }
-    return std::find_first_of(actions.values.begin(), actions.values.end(), maximise.begin(),
-                              maximise.end()) != actions.values.end();
+    constexpr std::uint32_t LongestName = 64; // in 32-bit units
+    const Owned<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, supporting.values.front(), name, text, 0, LongestName),
+            nullptr),
+        &std::free);
+    if (!reply || reply->format != 8) {
+        return {};
+    }
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
 }
 
 void X11Window::Resize(const QWindow& window, QSize pixels) {

@@ -44,15 +44,12 @@ class OwnSizeFilter : public QObject {
     }
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (told_ == StateTold::BySettling) {
-            if (type == QEvent::Show && watched == window_ && !shown_) {
+            if (type == QEvent::Show && !shown_) {
                 shown_ = true; // again after each restore from minimised: told once
                 TellTheWindowManager();
-            } else if (type == QEvent::Expose && !exposed_) {
-                exposed_ = true;
-                KeepMaximise();
             } else if (type == QEvent::Resize) {
                 settle_.start();
             }
@@ -66,27 +63,21 @@ class OwnSizeFilter : public QObject {
   private:
     // Before the window is mapped: its frame is not for resizing, and what the X server shows
     // beyond the window's picture, in a drag that grows it all the same, is the window's own
-    // background. Its first exposure comes once the window manager has read that.
+    // background. Openbox takes the maximise away from a window whose frame is not for resizing,
+    // so there the window says it in size steps larger than any screen, which openbox keeps to
+    // in a drag and not when it maximises; IceWM and KWin keep to the steps even when they
+    // maximise, so everywhere else the window says it in the Motif hint. Metacity, Marco and
+    // KWin heed neither in a drag.
     void TellTheWindowManager() {
-        QWindow* window = window_->windowHandle();
-        X11Window::SayResizable(*window, false);
-        X11Window::SetBackground(*window, beyond_);
-        window->installEventFilter(this);
-    }
-
-    // Openbox takes the maximise away from a window whose frame is not for resizing; it keeps to
-    // a window's size steps in a drag, though, and not when it maximises. There the window says
-    // it in steps instead. IceWM and KWin keep to the steps even when they maximise, and so they
-    // are told by the frame alone; Metacity, Marco and KWin heed neither in a drag.
-    void KeepMaximise() {
         const QWindow& window = *window_->windowHandle();
-        if (X11Window::MaximiseAllowed(window) != false) {
-            return;
+        X11Window::SetBackground(window, beyond_);
+        if (X11Window::WindowManager() == QLatin1String("Openbox")) {
+            stepped_ = true;
+            window_->setBaseSize(window_->layout()->totalMinimumSize());
+            window_->setSizeIncrement(NoStep, NoStep);
+        } else {
+            X11Window::SayResizable(window, false);
         }
-        X11Window::SayResizable(window, true);
-        stepped_ = true;
-        window_->setBaseSize(window_->layout()->totalMinimumSize());
-        window_->setSizeIncrement(NoStep, NoStep);
     }
 
     void Keep() {
@@ -147,7 +138,7 @@ class OwnSizeFilter : public QObject {
     QRgb beyond_;
     QTimer settle_;
     int tries_ = 0;
-    bool shown_ = false, exposed_ = false;
+    bool shown_ = false;
     bool stepped_ = false; // the size steps say that the frame is not for resizing
 };
 
