@@ -793,34 +793,95 @@ class GameTest : public QObject {
         QCOMPARE(WindowPlacement::ZoomToFit(available, QSize(2, 21), QSize(677, 567)), zoom);
     }
 
-    // Zoomed down to fit a small screen, the labels shrink and move with the board.
+    // Zoomed down to fit a small screen, the labels shrink and move with the board, each place
+    // rounded to the nearest pixel.
+    void labelsFollowTheZoom_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QPoint>("caption");
+        QTest::addColumn<int>("countFrom"); // the count's least x, after the caption
+        QTest::addColumn<int>("pixels");    // the labels' font
+        QTest::newRow("0.5") << 0.5 << QSize(339, 273) << QPoint(112, 260) << 160 << 10;
+        // 224 and 520 times 0.9 are 201.6 and 468: the caption at 202.
+        QTest::newRow("0.9") << 0.9 << QSize(609, 491) << QPoint(202, 468) << 288 << 18;
+    }
     void labelsFollowTheZoom() {
+        QFETCH(double, zoom);
+        QFETCH(QSize, client);
+        QFETCH(QPoint, caption);
+        QFETCH(int, countFrom);
+        QFETCH(int, pixels);
         GameFixture game;
         TForm1& form = *game.form;
-        form.ApplyScale(1, 0.5);
+        form.ApplyScale(1, zoom);
         Play(game, {"points", "start", "tick"});
-        QCOMPARE(form.Client->sizeHint(), QSize(339, 273));
-        QCOMPARE(form.Label1->pos(), QPoint(112, 260));
+        QCOMPARE(form.Client->sizeHint(), client);
+        QCOMPARE(form.Label1->pos(), caption);
         QCOMPARE(form.Label1->size(), form.Label1->sizeHint());
-        QCOMPARE(form.Labelpok->y(), 260);
-        QVERIFY(form.Labelpok->x() >= 160 &&
+        QCOMPARE(form.Labelpok->y(), caption.y());
+        QVERIFY(form.Labelpok->x() >= countFrom &&
                 form.Labelpok->x() >=
                     form.Label1->x() +
                         form.Label1->fontMetrics().horizontalAdvance(form.Label1->text()));
         for (QLabel* label : {form.Label1, form.Labelpok}) {
-            QCOMPARE(label->font().pixelSize(), 10);
+            QCOMPARE(label->font().pixelSize(), pixels);
         }
         QCOMPARE(form.Labelpok->size(), form.Labelpok->sizeHint());
     }
 
+    // Zoomed down, the bar's font shrinks with the window and all seven items stand in the bar,
+    // whatever the desktop's font: one that the zoom takes below the smallest size too, which is
+    // one of fewer logical pixels on a scaled screen.
+    void menuBarFitsAZoomedWindow_data() {
+        QTest::addColumn<int>("pixels"); // the desktop's font size
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("ratio"); // the screen's pixels to a logical one
+        QTest::newRow("6 px at 0.6") << 6 << 0.6 << 1.0;
+        QTest::newRow("9 px at 0.6") << 9 << 0.6 << 1.0;
+        QTest::newRow("10 px at 0.5, scale 2") << 10 << 0.5 << 2.0;
+        QTest::newRow("16 px at 0.4, scale 3") << 16 << 0.4 << 3.0;
+        QTest::newRow("13 px at 0.8") << 13 << 0.8 << 1.0;
+    }
+    void menuBarFitsAZoomedWindow() {
+        QFETCH(int, pixels);
+        QFETCH(double, zoom);
+        QFETCH(double, ratio);
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&desktop] { QApplication::setFont(desktop); });
+        QFont font = desktop;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ApplyScale(ratio, zoom);
+        QCoreApplication::processEvents();
+        const int width = form.Client->sizeHint().width();
+        QVERIFY2(
+            form.MainMenu1->sizeHint().width() <= width,
+            qPrintable(
+                QString("bar %1 wide in %2").arg(form.MainMenu1->sizeHint().width()).arg(width)));
+        QVERIFY(QFontInfo(form.MainMenu1->font()).pixelSize() <=
+                std::max(6, qRound(pixels * zoom)));
+        QTRY_COMPARE(form.MainMenu1->width(), width);
+        for (QAction* item : form.MainMenu1->actions()) {
+            const QRect place = form.MainMenu1->actionGeometry(item);
+            QVERIFY2(!place.isEmpty() && form.MainMenu1->rect().contains(place),
+                     qPrintable(item->text()));
+        }
+    }
+
     // At a fractional scale a disc's box seldom starts or ends on a whole logical pixel: the
-    // repaint covers every logical pixel that holds a pixel of it, widened, never rounded.
+    // repaint covers every logical pixel that holds a pixel of it, or a part of one, widened,
+    // never rounded.
     void repaintCoversTheDiscAtAnyScale_data() {
         QTest::addColumn<double>("ratio");
         QTest::newRow("1.25") << 1.25;
         QTest::newRow("1.33") << 1.33;
         QTest::newRow("1.5") << 1.5;
         QTest::newRow("1.75") << 1.75;
+        QTest::newRow("2.21") << 2.21; // a disc's right and bottom edges just past a pixel
         QTest::newRow("2.5") << 2.5;
     }
     void repaintCoversTheDiscAtAnyScale() {
@@ -840,15 +901,21 @@ class GameTest : public QObject {
             form.FormClick(c, r);
             QTRY_VERIFY(!regions.painted.isEmpty());
             form.Client->removeEventFilter(&regions);
-            for (QPoint corner :
-                 {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
-                const QPoint logical(qFloor(corner.x() / ratio), qFloor(corner.y() / ratio));
-                QVERIFY2(regions.painted.contains(logical),
-                         qPrintable(QString("cell %1, %2: logical pixel %3, %4 not repainted")
-                                        .arg(c)
-                                        .arg(r)
-                                        .arg(logical.x())
-                                        .arg(logical.y())));
+            // The logical pixels where the box's corner pixels start and end: at a scale such
+            // as 2.21 the last pixel reaches into the next logical one.
+            const auto first = [ratio](int pixel) { return qFloor(pixel / ratio); };
+            const auto last = [ratio](int pixel) { return qCeil((pixel + 1) / ratio) - 1; };
+            const int xs[] = {first(box.left()), first(box.right()), last(box.right())};
+            const int ys[] = {first(box.top()), first(box.bottom()), last(box.bottom())};
+            for (const int x : xs) {
+                for (const int y : ys) {
+                    QVERIFY2(regions.painted.contains(QPoint(x, y)),
+                             qPrintable(QString("cell %1, %2: logical pixel %3, %4 not repainted")
+                                            .arg(c)
+                                            .arg(r)
+                                            .arg(x)
+                                            .arg(y)));
+                }
             }
         }
     }

@@ -114,11 +114,17 @@ class WindowTest : public QObject {
         QCOMPARE(client.pixel(640, 500), TForm1::SkyBlue);
     }
 
-    // The window carries the game's icon, for the window manager's frame and task bar.
+    // The window carries the game's icon, for the window manager's frame and task bar, up to
+    // the size that a scaled panel or task switcher shows.
     void windowCarriesTheIcon() {
-        const QString icon = Run("xprop", {"-id", window_, "-notype", "_NET_WM_ICON"});
+        // All of the property, which xprop cuts short by default.
+        const QString icon =
+            Run("xprop", {"-len", "1000000", "-id", window_, "-notype", "_NET_WM_ICON"});
         QVERIFY2(icon.startsWith("_NET_WM_ICON ="), qPrintable(icon.left(80)));
-        QVERIFY(icon.contains("Icon (16 x 16)") && icon.contains("Icon (64 x 64)"));
+        for (const int size : {16, 64, 128, 256}) {
+            QVERIFY2(icon.contains(QString("Icon (%1 x %1)").arg(size)),
+                     qPrintable(QString::number(size)));
+        }
     }
 
     // The menu bar from the keyboard: F10 or a tap of Alt, Left and Right around the bar, Enter

@@ -8,11 +8,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
-constexpr int SmallestPixelSize = 6;
-constexpr int PaddingStep = 10; // per cent
+constexpr int SmallestPixelSize = 6; // of the screen's pixels: no smaller is legible
+constexpr int PaddingStep = 10;      // per cent
 
 } // namespace
 
@@ -24,9 +27,10 @@ MenuBarFit::MenuBarFit(QMainWindow* window)
     window->installEventFilter(this);
 }
 
-void MenuBarFit::Fit(int width, double zoom) {
+void MenuBarFit::Fit(int width, double zoom, double devicePixelRatio) {
     width_ = width;
     zoom_ = zoom;
+    devicePixelRatio_ = devicePixelRatio;
     Fit();
 }
 
@@ -77,8 +81,11 @@ void MenuBarFit::Fit() {
     QFont font = QApplication::font(bar_);
     const QFontInfo desktop(font);
     font.setFamily(desktop.family());
-    const int largest = qRound(desktop.pixelSize() * zoom_);
-    for (int size = largest; size >= SmallestPixelSize; --size) {
+    // On a scaled screen a logical pixel is several of the screen's. A small desktop font,
+    // zoomed, can fall below the smallest size: tried from there all the same.
+    const int smallest = std::max(1, qCeil(SmallestPixelSize / devicePixelRatio_));
+    const int largest = std::max(smallest, qRound(desktop.pixelSize() * zoom_));
+    for (int size = largest; size >= smallest; --size) {
         // At its own size the desktop's font keeps its size in points: the face found is then
         // the bar's at once, not looked up again for a size in pixels.
         if (size != desktop.pixelSize() || font.pixelSize() > 0) {

@@ -15,9 +15,10 @@ class MenuBarFit : public QObject {
     // For the bar of window; styles it at once.
     explicit MenuBarFit(QMainWindow* window);
 
-    // Fits the bar into width pixels, its font at most the desktop's times zoom; the width and
-    // zoom are kept for the fits that changes of the desktop bring.
-    void Fit(int width, double zoom);
+    // Fits the bar into width pixels, its font at most the desktop's times zoom and at least a
+    // few of the screen's pixels, devicePixelRatio to a logical one; all three are kept for the
+    // fits that changes of the desktop bring.
+    void Fit(int width, double zoom, double devicePixelRatio);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,5 +33,5 @@ class MenuBarFit : public QObject {
     QMenuBar* bar_;
     MenuBarStyle* style_ = nullptr;
     int width_ = 0;
-    double zoom_ = 1;
+    double zoom_ = 1, devicePixelRatio_ = 1;
 };

@@ -69,7 +69,7 @@ void TForm1::CreateMenu() {
     N11 = AddCommand(N7, "Зеленый", &TForm1::N11Click);
     N12 = AddCommand(N7, "Черный", &TForm1::N12Click);
     N6 = AddCommand(MainMenu1, "  Выход", &TForm1::N6Click);
-    menuBarFit_->Fit(Client->sizeHint().width(), 1);
+    menuBarFit_->Fit(Client->sizeHint().width(), 1, 1);
 }
 
 QAction* TForm1::AddCommand(QWidget* menu, const QString& caption, void (TForm1::*handler)()) {
@@ -92,7 +92,7 @@ void TForm1::CreateLabels() {
 void TForm1::ApplyScale(double devicePixelRatio, double zoom) {
     Client->SetScale(devicePixelRatio, zoom);
     LabelLayout::Place(Label1, Labelpok, zoom);
-    menuBarFit_->Fit(Client->sizeHint().width(), zoom);
+    menuBarFit_->Fit(Client->sizeHint().width(), zoom, devicePixelRatio);
     RedrawBoard();
 }
 
