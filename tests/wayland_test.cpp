@@ -383,14 +383,16 @@ class SmallOutputTest : public QObject {
     }
 };
 
-// The game under sway, headless and drawing in software, as a tiling desktop puts it: floating
-// here, as sway shows a dialog-sized window, with sway's own title bar above it. Sway tells
-// where its windows are through its IPC, and shows them to grim.
+// The game under sway, headless and drawing in software, as a tiling desktop puts it: floating,
+// as sway shows a dialog-sized window, with sway's own title bar above it, or in a tile. Sway
+// tells where its windows are through its IPC, and shows them to grim; wtype's keyboard, the one
+// sway has here, drives the game.
 class SwayTest : public QObject {
     Q_OBJECT
 
   public:
-    SwayTest(QSize output, int scale) : output_(output), scale_(scale) {}
+    SwayTest(QSize output, int scale, bool tiled = false)
+        : output_(output), scale_(scale), tiled_(tiled) {}
 
   private:
     // Sway will not run as root: there it runs as nobody, in a runtime directory of nobody's.
@@ -398,10 +400,12 @@ class SwayTest : public QObject {
 
     QSize output_; // logical
     int scale_;
+    bool tiled_;
     QTemporaryDir runtime_;
     QProcess sway_, life_;
-    QString ipc_; // sway's IPC socket
-    QRect own_;   // the client area at the window's own size, in the output's pixels
+    QProcess keyboard_; // a keyboard on sway's seat for as long as the suite runs
+    QString ipc_;       // sway's IPC socket
+    QRect own_;         // the client area at the window's own size, in the output's pixels
 
     struct Window {
         QRect frame; // with sway's title bar and border, logical
@@ -447,6 +451,37 @@ class SwayTest : public QObject {
         return SkyBlueArea(
             QImage::fromData(grim.readAllStandardOutput()).convertToFormat(QImage::Format_RGB32));
     }
+    // The output as sway shows it, in its own pixels, cut to rect.
+    QImage ShotOf(const QRect& rect) const {
+        QProcess grim;
+        grim.setProcessEnvironment(life_.processEnvironment());
+        grim.start("grim", {"-"});
+        grim.waitForFinished(10000);
+        return QImage::fromData(grim.readAllStandardOutput())
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(rect);
+    }
+    static int Changed(const QImage& before, const QImage& after) {
+        int changed = 0;
+        for (int y = 0; y < std::min(before.height(), after.height()); ++y) {
+            for (int x = 0; x < std::min(before.width(), after.width()); ++x) {
+                changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+            }
+        }
+        return changed;
+    }
+    // Keys on the keyboard that sway gives the game, a moment apart.
+    void Type(const QStringList& keys) const {
+        QStringList arguments;
+        for (const QString& key : keys) {
+            arguments << "-k" << key << "-s"
+                      << "150";
+        }
+        QProcess wtype;
+        wtype.setProcessEnvironment(life_.processEnvironment());
+        wtype.start("wtype", arguments);
+        wtype.waitForFinished(10000);
+    }
     // The frame on the output, title bar included, and the client area in it uncut.
     bool Whole(const Window& window, const QRect& client) const {
         const double across = double(client.width()) / TForm1::ClientSize.width();
@@ -486,12 +521,14 @@ class SwayTest : public QObject {
         QFile config(runtime_.filePath("config"));
         QVERIFY(config.open(QFile::WriteOnly));
         config.write(QString("output HEADLESS-1 resolution %1x%2 scale %3\n"
-                             "xwayland disable\n"
-                             "for_window [title=\"^Form1$\"] floating enable\n")
+                             "xwayland disable\n")
                          .arg(output_.width() * scale_)
                          .arg(output_.height() * scale_)
                          .arg(scale_)
                          .toUtf8());
+        if (!tiled_) {
+            config.write("for_window [title=\"^Form1$\"] floating enable\n");
+        }
         config.close();
         config.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther); // nobody's
         QFile::setPermissions(runtime_.path(),
@@ -529,6 +566,7 @@ class SwayTest : public QObject {
         }));
 
         environment.insert("WAYLAND_DISPLAY", socket);
+        environment.insert("SWAYSOCK", ipc_); // as sway tells its own clients
         environment.insert("QT_QPA_PLATFORM", "wayland");
         support::WithoutLeakCheck(environment);
         life_.setProcessEnvironment(environment);
@@ -538,16 +576,72 @@ class SwayTest : public QObject {
         QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
             const bool steady = client == own_; // the same in two shots running
             own_ = client;
-            return steady && Whole(window, client);
+            return steady && (tiled_ ? !client.isEmpty() : Whole(window, client));
         }));
     }
     void cleanupTestCase() {
+        Stop(keyboard_);
         Stop(life_);
         Stop(sway_);
     }
 
+    // In a tile, the window takes the tile's size, less sway's title bar and border, with the
+    // board at its top left and sky blue beyond, as when it is maximised.
+    void tileTakenAsGiven() {
+        if (!tiled_) {
+            QSKIP("floating");
+        }
+        QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
+            // The frame is the tile: the whole output below sway's bar, in the output's units.
+            return window.frame.width() == output_.width() &&
+                   client.width() >= (window.frame.width() - 4) * scale_ &&
+                   client.right() >= (window.frame.right() - 2) * scale_;
+        }));
+        QCOMPARE(life_.state(), QProcess::Running);
+    }
+
+    // The colour menu, opened in a tile, shows its items on the screen, and picks its colour:
+    // the next live cell is red.
+    void colourMenuShowsInATile() {
+        if (!tiled_) {
+            QSKIP("floating");
+        }
+        keyboard_.setProcessEnvironment(life_.processEnvironment());
+        keyboard_.start("wtype", {"-s", "600000"});
+        QVERIFY(keyboard_.waitForStarted());
+        QTest::qWait(500); // sway gives the seat its keyboard
+        const QRect client = Client();
+        const QImage before = ShotOf(client);
+        Type({"F10", "Left", "Left", "Down"}); // Изменить цвет, open
+        int shown = 0;
+        QVERIFY2(WaitFor([&] {
+                     shown = Changed(before, ShotOf(client));
+                     return shown > 5000; // the drop-down, some 120 x 110 pixels
+                 }),
+                 qPrintable(QString("%1 pixels changed").arg(shown)));
+        Type({"Return"});                                   // Красный
+        Type({"F10", "Right", "Right", "Right", "Return"}); // Задать точки
+        Type({"space"});                                    // the cursor's cell lives
+        int red = 0;
+        QVERIFY2(WaitFor([&] {
+                     const QImage shot = ShotOf(client);
+                     red = 0;
+                     for (int y = 0; y < shot.height(); ++y) {
+                         for (int x = 0; x < shot.width(); ++x) {
+                             red += shot.pixel(x, y) == CellPalette[0] ? 1 : 0;
+                         }
+                     }
+                     return red > 100;
+                 }),
+                 qPrintable(QString("%1 red pixels").arg(red)));
+        QCOMPARE(life_.state(), QProcess::Running);
+    }
+
     // Zoomed down to fit, sway's title bar included.
     void fitted() {
+        if (tiled_) {
+            QSKIP("in a tile");
+        }
         QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
             return Whole(window, client) && client == own_;
         }));
@@ -564,7 +658,8 @@ class SwayTest : public QObject {
         QCOMPARE(life_.state(), QProcess::Running);
         Sway({"[title=\"^Form1$\"]", "fullscreen", "disable"});
         QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
-            return !window.fullScreen && client.size() == own_.size() && Whole(window, client);
+            return !window.fullScreen && client.size() == own_.size() &&
+                   (tiled_ || Whole(window, client));
         }));
         QCOMPARE(life_.state(), QProcess::Running);
     }
@@ -667,10 +762,12 @@ int main(int argc, char* argv[]) {
     WaylandTest test;
     SmallOutputTest small(QSize(1024, 600), 1), scaled(QSize(960, 540), 2);
     SwayTest swaySmall(QSize(1024, 600), 1), swayScaled(QSize(960, 540), 2);
+    SwayTest swayTiled(QSize(1024, 600), 1, true);
     MutterTest mutterSmall(QSize(1024, 600), 1), mutterScaled(QSize(1920, 1080), 2);
     int failed = 0;
-    for (QObject* suite : std::initializer_list<QObject*>{
-             &test, &small, &scaled, &swaySmall, &swayScaled, &mutterSmall, &mutterScaled}) {
+    for (QObject* suite :
+         std::initializer_list<QObject*>{&test, &small, &scaled, &swaySmall, &swayScaled,
+                                         &swayTiled, &mutterSmall, &mutterScaled}) {
         failed += QTest::qExec(suite, argc, argv);
     }
     return failed;

@@ -1,6 +1,7 @@
 #include "KeepOwnSize.h"
 
 #include "Desktop.h"
+#include "Tiling.h"
 #include "X11Window.h"
 
 #include <QEvent>
@@ -113,6 +114,10 @@ class OwnSizeFilter : public QObject {
         }
         if (window_->size() == own && taken) {
             tries_ = 0;
+            return;
+        }
+        // A tile is a size that the compositor gives, as a maximised one is: taken as it comes.
+        if (!x11 && Desktop::Tiled()) {
             return;
         }
         if (tries_ >= SettleTries) {

@@ -6,8 +6,8 @@
 // the window's requests while it holds the frame, or end a state in a way that Qt misses. A
 // drag on the frame is left alone while it lasts, and where the window manager can be told that
 // the frame is not for resizing without losing its maximise, it is told. On Wayland the window
-// has no minimum, since a maximised or full-screen size may be smaller than its own. Elsewhere
-// the size is fixed.
+// has no minimum, since a maximised or full-screen size may be smaller than its own, and a tile
+// that a tiling compositor gives is taken as it comes too. Elsewhere the size is fixed.
 #pragma once
 
 #include <QRgb>
