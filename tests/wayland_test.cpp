@@ -217,6 +217,22 @@ class WaylandTest : public QObject {
         QCOMPARE(life_.state(), QProcess::Running);
     }
 
+    // A double click on the title bar that Qt draws maximises the window, and another one
+    // restores it, as a double click on a title bar does on every desktop.
+    void titleBarDoubleClickMaximisesAndRestores() {
+        const auto doubleClick = [this] {
+            // The title, left of the buttons, above the menu bar.
+            x11::MoveTo(client_.topLeft() + QPoint(150, -33));
+            Run("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
+        };
+        doubleClick();
+        QVERIFY(Find(QSize()));
+        QVERIFY(client_.width() > Screen.width() - 20 && client_.height() > Screen.height() - 150);
+        doubleClick();
+        QVERIFY(Find(TForm1::ClientSize));
+        QCOMPARE(life_.state(), QProcess::Running);
+    }
+
     // Dragging the frame's corner leaves the window at its own size.
     void notResizedByDragging() {
         const QPoint corner = client_.bottomRight() + QPoint(3, 3);

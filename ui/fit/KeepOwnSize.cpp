@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "Tiling.h"
+#include "TitleBar.h"
 #include "X11Window.h"
 
 #include <QEvent>
@@ -56,6 +57,10 @@ class OwnSizeFilter : public QObject {
             }
         } else if (type == QEvent::Resize || type == QEvent::Show ||
                    type == QEvent::LayoutRequest || type == QEvent::WindowStateChange) {
+            if (type == QEvent::Show && !shown_) {
+                shown_ = true;
+                Desktop::MaximiseOnTitleBarDoubleClick(window_->windowHandle());
+            }
             Keep();
         }
         return false;

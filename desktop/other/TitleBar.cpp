@@ -1,0 +1,7 @@
+#include "TitleBar.h"
+
+namespace Desktop {
+
+void MaximiseOnTitleBarDoubleClick(QWindow* /*window*/) {} // the window system's title bar
+
+} // namespace Desktop
