@@ -108,9 +108,9 @@ QStringList Said(QProcess& process) {
 class CompositorTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir runtime_; // the compositors' sockets, private to this run
-    QString display_;       // the suite's X server
-    int sockets_ = 0;       // a fresh socket name for each case
+    QTemporaryDir runtime_;                  // the compositors' sockets, private to this run
+    QString display_;                        // the suite's X server
+    int sockets_ = 0;                        // a fresh socket name for each case
     std::optional<x11::Session> server_;     // an X server of a case's own
     static constexpr qint64 Deadline = 2500; // ms, for a display to answer
 

@@ -24,10 +24,11 @@ QString Describe(const QRect& rect) {
 // The game on a display of its own, under a window manager or none, for the case's own start;
 // the suite's display is the process's again afterwards.
 struct GameOfItsOwn {
-    explicit GameOfItsOwn(const QString& windowManager)
+    explicit GameOfItsOwn(const QString& windowManager, const std::string& screen = "1280x1024x24")
         : suites(qgetenv("DISPLAY")),
           session(windowManager.isEmpty() ? std::vector<std::string>{}
-                                          : std::vector<std::string>{windowManager.toStdString()}) {
+                                          : std::vector<std::string>{windowManager.toStdString()},
+                  screen) {
         if (!session.Started()) {
             return;
         }
@@ -266,6 +267,32 @@ class WindowTest : public QObject {
         }));
     }
 
+    // The window manager's word for the window's state, read from the X server: in a maximised
+    // state, in either direction or both, or full screen, a size given to the window is kept;
+    // in none, the window goes back to its own. No window manager, so that the state is the
+    // test's to set, as xfwm4 sets one direction alone.
+    void enlargedStateKeepsTheSize_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("maximised across") << "_NET_WM_STATE_MAXIMIZED_HORZ" << true;
+        QTest::newRow("maximised down") << "_NET_WM_STATE_MAXIMIZED_VERT" << true;
+        QTest::newRow("full screen") << "_NET_WM_STATE_FULLSCREEN" << true;
+        QTest::newRow("above, not enlarged") << "_NET_WM_STATE_ABOVE" << false;
+    }
+    void enlargedStateKeepsTheSize() {
+        QFETCH(QString, state);
+        QFETCH(bool, kept);
+        const GameOfItsOwn game("");
+        QVERIFY(game.Started());
+        const QSize own = x11::WindowGeometry(game.window).size();
+        Run("xprop",
+            {"-id", game.window, "-f", "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE", state});
+        Run("xdotool", {"windowsize", game.window, "1280", QString::number(own.height())});
+        QTest::qWait(1000); // longer than the window takes to go back to its own size
+        const QSize size = x11::WindowGeometry(game.window).size();
+        QCOMPARE(size, kept ? QSize(1280, own.height()) : own);
+    }
+
     // A size that something forces on the window takes it out of its own size, back to which it
     // goes, where it stands. While a pointer button is down, as in a window manager's drag on
     // the frame, the window is left as it is until the button comes up. No window manager: the
@@ -296,6 +323,27 @@ class WindowTest : public QObject {
         QRect back;
         QVERIFY2(WaitFor([&] { return (back = x11::WindowGeometry(game.window)) == own; }),
                  qPrintable(Describe(back)));
+    }
+
+    // A window manager that drops the window's requests for its size without a word, as Marco
+    // does while it holds the frame: the size that Qt takes the window to have is not the X
+    // server's, and the window asks again until the window manager grants it. On a screen too
+    // small for the window its first request is the zoomed size.
+    void droppedRequestIsMadeAgain() {
+        const GameOfItsOwn game(QStringLiteral(DROPPING_WM), "640x480x24");
+        QVERIFY(game.Started());
+        QTest::qWait(1000); // the zoom, and the request for it dropped
+        // As mapped: as wide as the screen, where Qt cuts a new window down to it.
+        const QRect mapped = x11::WindowGeometry(game.window);
+        QCOMPARE(mapped.width(), 640);
+        Run("xprop", {"-root", "-f", "LIFE_GRANT", "32c", "-set", "LIFE_GRANT", "1"});
+        QRect zoomed;
+        QVERIFY2(WaitFor([&] {
+                     zoomed = x11::WindowGeometry(game.window);
+                     return zoomed.width() < mapped.width() &&
+                            QRect(0, 0, 640, 480).contains(zoomed);
+                 }),
+                 qPrintable(Describe(zoomed)));
     }
 
     // A slow drag on the frame's corner, with pauses, under a window manager that resizes as the

@@ -224,7 +224,8 @@ std::string ChooseDisplay() {
         why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     } else {
         if (triedX) {
-            why = xServer == XServer::Silent ? XServerSilent() : NoAnswerAt("DISPLAY", "no X server");
+            why =
+                xServer == XServer::Silent ? XServerSilent() : NoAnswerAt("DISPLAY", "no X server");
         }
         if (triedWayland) {
             why += why.empty() ? "" : " and ";
