@@ -84,12 +84,15 @@ QPoint MaximiseButton(const QImage& shot, const QRect& client, int scale) {
 // Starts weston on an output of size logical pixels at scale, nested in a window on the test's
 // Xvfb, with its socket "life" in runtime; and has the pointer enter the output, as weston takes
 // pointer input only once it has.
-bool StartWeston(QProcess& weston, const QTemporaryDir& runtime, QSize size, int scale) {
+bool StartWeston(QProcess& weston, const QTemporaryDir& runtime, QSize size, int scale,
+                 const QStringList& more = {}) {
     weston.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (!support::StartWeston(weston, runtime.path(), "life",
-                              {"--backend=x11-backend.so", QString("--width=%1").arg(size.width()),
-                               QString("--height=%1").arg(size.height()),
-                               QString("--scale=%1").arg(scale)}) ||
+                              QStringList{"--backend=x11-backend.so",
+                                          QString("--width=%1").arg(size.width()),
+                                          QString("--height=%1").arg(size.height()),
+                                          QString("--scale=%1").arg(scale)} +
+                                  more) ||
         !WaitFor([] {
             return !Run("xdotool", {"search", "--onlyvisible", "--class", "weston"}).isEmpty();
         })) {
@@ -395,6 +398,52 @@ class SmallOutputTest : public QObject {
         QTest::qWait(500); // as in WaylandTest: the drag given time to end
         QVERIFY(Find(own_));
         QVERIFY(Whole());
+        QCOMPARE(life_.state(), QProcess::Running);
+    }
+};
+
+// The game on a narrow output with weston's panel at its left, of which weston tells nothing: the
+// area that weston maximises the window to is narrower than the window's own size. The window
+// takes it as it comes; answered with its own size instead, as a minimum size would have Qt do,
+// weston would end the game for a protocol error.
+class NarrowOutputTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir runtime_;
+    QProcess weston_, life_;
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(runtime_.isValid());
+        QFile config(runtime_.filePath("weston.ini"));
+        QVERIFY(config.open(QFile::WriteOnly));
+        config.write("[shell]\npanel-position=left\n");
+        config.close();
+        QVERIFY(
+            StartWeston(weston_, runtime_, QSize(700, 600), 1, {"--config=" + config.fileName()}));
+        QVERIFY(StartLife(life_, runtime_));
+    }
+    void cleanupTestCase() {
+        Stop(life_);
+        Stop(weston_);
+    }
+
+    void maximisedNarrowerThanItsOwnSize() {
+        QRect client;
+        QVERIFY(WaitFor([&] { return !(client = SkyBlueArea(Shot())).isEmpty(); }));
+        const QRect own = client;
+        x11::ClickAt(client.topLeft() + QPoint(5, 5)); // the background: focus, and no cell
+        Run("xdotool", {"key", "super+shift+m"});
+        QVERIFY2(WaitFor([&] {
+                     client = SkyBlueArea(Shot());
+                     return client.width() < own.width() && client.height() > own.height();
+                 }),
+                 qPrintable(QString("%1 x %2, own %3 x %4")
+                                .arg(client.width())
+                                .arg(client.height())
+                                .arg(own.width())
+                                .arg(own.height())));
+        QTest::qWait(1000); // a protocol error would have ended the game by now
         QCOMPARE(life_.state(), QProcess::Running);
     }
 };
@@ -777,12 +826,13 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     WaylandTest test;
     SmallOutputTest small(QSize(1024, 600), 1), scaled(QSize(960, 540), 2);
+    NarrowOutputTest narrow;
     SwayTest swaySmall(QSize(1024, 600), 1), swayScaled(QSize(960, 540), 2);
     SwayTest swayTiled(QSize(1024, 600), 1, true);
     MutterTest mutterSmall(QSize(1024, 600), 1), mutterScaled(QSize(1920, 1080), 2);
     int failed = 0;
     for (QObject* suite :
-         std::initializer_list<QObject*>{&test, &small, &scaled, &swaySmall, &swayScaled,
+         std::initializer_list<QObject*>{&test, &small, &scaled, &narrow, &swaySmall, &swayScaled,
                                          &swayTiled, &mutterSmall, &mutterScaled}) {
         failed += QTest::qExec(suite, argc, argv);
     }
