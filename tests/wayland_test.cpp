@@ -456,16 +456,19 @@ class SwayTest : public QObject {
     Q_OBJECT
 
   public:
-    SwayTest(QSize output, int scale, bool tiled = false)
-        : output_(output), scale_(scale), tiled_(tiled) {}
+    // Zoomed, where the window does not fit the output at its own size; tiled, where sway puts
+    // it in a tile.
+    enum class Fit { Zoomed, OwnSize, Tiled };
+    SwayTest(QSize output, double scale, Fit fit) : output_(output), scale_(scale), fit_(fit) {}
 
   private:
     // Sway will not run as root: there it runs as nobody, in a runtime directory of nobody's.
     static constexpr uid_t Nobody = 65534;
 
     QSize output_; // logical
-    int scale_;
-    bool tiled_;
+    double scale_;
+    Fit fit_;
+    bool tiled_ = fit_ == Fit::Tiled;
     QTemporaryDir runtime_;
     QProcess sway_, life_;
     QProcess keyboard_; // a keyboard on sway's seat for as long as the suite runs
@@ -587,8 +590,8 @@ class SwayTest : public QObject {
         QVERIFY(config.open(QFile::WriteOnly));
         config.write(QString("output HEADLESS-1 resolution %1x%2 scale %3\n"
                              "xwayland disable\n")
-                         .arg(output_.width() * scale_)
-                         .arg(output_.height() * scale_)
+                         .arg(qRound(output_.width() * scale_))
+                         .arg(qRound(output_.height() * scale_))
                          .arg(scale_)
                          .toUtf8());
         if (!tiled_) {
@@ -702,7 +705,9 @@ class SwayTest : public QObject {
         QCOMPARE(life_.state(), QProcess::Running);
     }
 
-    // Zoomed down to fit, sway's title bar included.
+    // Whole on the output, sway's title bar included: zoomed down where it must be, and at its
+    // own size where it fits, at a fractional scale too, where sway tells Qt of an output of
+    // twice its windows' units in pixels.
     void fitted() {
         if (tiled_) {
             QSKIP("in a tile");
@@ -710,7 +715,10 @@ class SwayTest : public QObject {
         QVERIFY(WaitUntil([this](const Window& window, const QRect& client) {
             return Whole(window, client) && client == own_;
         }));
-        QVERIFY(own_.width() < TForm1::ClientSize.width() * scale_);
+        const double natural = TForm1::ClientSize.width() * scale_;
+        QVERIFY2(fit_ == Fit::Zoomed ? own_.width() < natural : own_.width() >= natural - 2,
+                 qPrintable(
+                     QString("client %1 wide, %2 at its own size").arg(own_.width()).arg(natural)));
     }
 
     // Full screen, the window takes the whole output as sway gives it; back, its own size.
@@ -827,13 +835,15 @@ int main(int argc, char* argv[]) {
     WaylandTest test;
     SmallOutputTest small(QSize(1024, 600), 1), scaled(QSize(960, 540), 2);
     NarrowOutputTest narrow;
-    SwayTest swaySmall(QSize(1024, 600), 1), swayScaled(QSize(960, 540), 2);
-    SwayTest swayTiled(QSize(1024, 600), 1, true);
+    SwayTest swaySmall(QSize(1024, 600), 1, SwayTest::Fit::Zoomed);
+    SwayTest swayScaled(QSize(960, 540), 2, SwayTest::Fit::Zoomed);
+    SwayTest swayFractional(QSize(1000, 700), 1.5, SwayTest::Fit::OwnSize);
+    SwayTest swayTiled(QSize(1024, 600), 1, SwayTest::Fit::Tiled);
     MutterTest mutterSmall(QSize(1024, 600), 1), mutterScaled(QSize(1920, 1080), 2);
     int failed = 0;
-    for (QObject* suite :
-         std::initializer_list<QObject*>{&test, &small, &scaled, &narrow, &swaySmall, &swayScaled,
-                                         &swayTiled, &mutterSmall, &mutterScaled}) {
+    for (QObject* suite : std::initializer_list<QObject*>{
+             &test, &small, &scaled, &narrow, &swaySmall, &swayScaled, &swayFractional, &swayTiled,
+             &mutterSmall, &mutterScaled}) {
         failed += QTest::qExec(suite, argc, argv);
     }
     return failed;
