@@ -73,6 +73,8 @@ class PlacementTest : public QObject {
             << QSize(1920, 1080) << 40 << "2.75" << true;
         QTest::newRow("1366 x 768 at 1.75, 40-px panel")
             << QSize(1366, 768) << 40 << "1.75" << true;
+        // The largest scale on the smaller screen: zoomed the most, up to its bottom edge.
+        QTest::newRow("1366 x 768 at 3") << QSize(1366, 768) << 0 << "3" << true;
     }
     void frameLiesOnTheScreen() {
         QFETCH(QSize, screen);
@@ -119,6 +121,10 @@ class PlacementTest : public QObject {
         });
         QVERIFY2(placed, qPrintable("frame at " + Describe(frame) + ", expected at " +
                                     Describe(expected) + " in " + Describe(free)));
+        // And there it stays: a frame that the window manager changes later, or a placement
+        // made again, would leave it where the first look did not see.
+        QTest::qWait(1000);
+        QCOMPARE(Describe(Frame(window)), Describe(frame));
         if (zoomed) { // the largest zoom that fits: it fills the free area in one direction
             QVERIFY(frame.right() >= free.right() - 4 * ratio ||
                     frame.bottom() >= free.bottom() - 4 * ratio);
