@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using x11::Describe;
 using x11::Frame;
 using x11::Run;
 using x11::WaitFor;
@@ -34,14 +35,6 @@ void SwitchScreen(const QString& mode, const QStringList& timings) {
     Run("xrandr", QStringList{"--newmode", mode} + timings);
     Run("xrandr", {"--addmode", "screen", mode});
     Run("xrandr", {"--output", "screen", "--mode", mode});
-}
-
-QString Describe(const QRect& rect) {
-    return QString("%1,%2 %3 x %4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
 }
 
 } // namespace

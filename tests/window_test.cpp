@@ -8,18 +8,11 @@
 #include <QScreen>
 #include <cstdio>
 
+using x11::Describe;
 using x11::Run;
 using x11::WaitFor;
 
 namespace {
-
-QString Describe(const QRect& rect) {
-    return QString("%1,%2 %3 x %4")
-        .arg(rect.x())
-        .arg(rect.y())
-        .arg(rect.width())
-        .arg(rect.height());
-}
 
 // The game on a display of its own, under a window manager or none, for the case's own start;
 // the suite's display is the process's again afterwards.

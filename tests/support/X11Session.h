@@ -71,6 +71,15 @@ inline QRect Frame(const QString& window) {
     return extents ? WindowGeometry(window).marginsAdded(*extents) : QRect();
 }
 
+// A rectangle in words, for a failure's message.
+inline QString Describe(const QRect& rect) {
+    return QString("%1,%2 %3 x %4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
 inline void MoveTo(QPoint screen) {
     Run("xdotool", {"mousemove", QString::number(screen.x()), QString::number(screen.y())});
 }
