@@ -705,6 +705,15 @@ class SwayTest : public QObject {
         QCOMPARE(life_.state(), QProcess::Running);
     }
 
+    // Sway offers to draw the title bars: the game leaves them to it, so Qt never asks whether
+    // it may draw its own, which would load the GL drivers (some 50 MB) through its plugin.
+    void titleBarsLeftToSway() {
+        QFile maps(QString("/proc/%1/maps").arg(life_.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY2(!maps.readAll().contains("wayland-graphics-integration-client"),
+                 "Qt's GL buffer plugin is loaded");
+    }
+
     // Whole on the output, sway's title bar included: zoomed down where it must be, and at its
     // own size where it fits, at a fractional scale too, where sway tells Qt of an output of
     // twice its windows' units in pixels.
