@@ -1,6 +1,7 @@
 #include "KeepOwnSize.h"
 
 #include "Desktop.h"
+#include "WindowsWindow.h"
 #include "X11Window.h"
 
 #include <QEvent>
@@ -67,6 +68,10 @@ class OwnSizeFilter : public QObject {
             enlarged = x11->enlarged;
             // As Qt takes the size to the screen's pixels.
             taken = x11->size == own * Desktop::QtScale(*window);
+        } else if (const std::optional<WindowsWindow> windows = WindowsWindow::Of(*window)) {
+            // Qt tells of the new size first; Windows has the state with it. A minimised window
+            // keeps the size it will have again.
+            enlarged = windows->maximised || windows->minimised;
         }
         if (enlarged) {
             return;
@@ -113,10 +118,16 @@ void KeepOwnSize(QWidget* window) {
         window->installEventFilter(new OwnSizeFilter(window, StateTold::WithTheSize));
         return;
     }
-    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
-    // Windows shows a window of a fixed size with a thin frame and its maximise button off; with
-    // a maximise button, it would take the window to the screen's corner at its size.
+    // Windows' own frame for a window that the user cannot resize but can maximise: the thin
+    // fixed one, with a maximise button. Qt holds the window to its minimum; a size forced on it
+    // from outside goes back, as on X11.
     if (system == Desktop::WindowSystem::Windows) {
         window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+        window->winId(); // the native window, made now to have its frame before it shows
+        WindowsWindow::AllowMaximise(*window->windowHandle());
+        window->layout()->setSizeConstraint(QLayout::SetMinimumSize);
+        window->installEventFilter(new OwnSizeFilter(window, StateTold::WithTheSize));
+        return;
     }
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
