@@ -404,7 +404,7 @@ class WineTest : public QObject {
     }
 
     // One .exe for the desktop, with no console beside it, that needs only Windows' own DLLs,
-    // and carries the game's icon and version.
+    // and carries the game's icon, version and maker.
     void exeIsOneDesktopProgram() {
         const QString headers = Run("x86_64-w64-mingw32-objdump", {"-p", Exe});
         QVERIFY(headers.contains(QRegularExpression("Subsystem\\s+00000002\\s+\\(Windows GUI\\)")));
@@ -433,13 +433,14 @@ class WineTest : public QObject {
             reinterpret_cast<const char16_t*>(block.constData()), block.size() / 2);
         for (const QString& value :
              {QStringLiteral("ProductName"), QStringLiteral("Life"),
-              QStringLiteral("ProductVersion"), QStringLiteral(LIFE_VERSION)}) {
+              QStringLiteral("ProductVersion"), QStringLiteral(LIFE_VERSION),
+              QStringLiteral("CompanyName"), QStringLiteral("The Life developers")}) {
             QVERIFY2(text.contains(value + QChar(0)), qPrintable(value));
         }
     }
 
-    // What Windows and its tools read of the .exe before it runs: the manifest, for Windows 7 to
-    // 11, aware of each monitor's scale, with the common controls of version 6; and the maker.
+    // The manifest that Windows and its tools read of the .exe before it runs: for Windows 7 to
+    // 11, aware of each monitor's scale, with the common controls of version 6.
     void exeDeclaresItselfToWindows() {
         QProcess manifest;
         manifest.start("wrestool", {"-x", "--raw", "--type=24", Exe});
@@ -452,14 +453,6 @@ class WineTest : public QObject {
               "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""}) {
             QVERIFY2(xml.contains(wanted), wanted);
         }
-        QProcess version;
-        version.start("wrestool", {"-x", "--raw", "--type=16", Exe});
-        QVERIFY(version.waitForFinished(10000));
-        const QByteArray block = version.readAllStandardOutput();
-        const QString text = QString::fromUtf16(
-            reinterpret_cast<const char16_t*>(block.constData()), block.size() / 2);
-        QVERIFY(text.contains(QStringLiteral("CompanyName") + QChar(0)));
-        QVERIFY(text.contains(QStringLiteral("The Life developers") + QChar(0)));
     }
 
     // "Form1", a client area of 677 x 545 under the menu bar, sky blue until a board is set.
