@@ -1,8 +1,8 @@
 // What differs between windowing systems: which one the game runs on, Qt's own scale there, and
 // the process's steps that main runs around the application (which display Qt is to use, what is
-// said when a Wayland connection breaks, and how the process ends).
-// CMake builds unix/ where X11 and Wayland are the windowing systems and other/ elsewhere; no
-// other folder asks which one it is built for.
+// said when a Wayland connection breaks, and how the process ends). CMake builds unix/ where X11
+// and Wayland are the windowing systems, windows/ on Windows, and other/'s stand-ins for what a
+// system does not have; no other folder asks which one it is built for.
 #pragma once
 
 #include <string>

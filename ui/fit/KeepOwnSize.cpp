@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "Tiling.h"
 #include "TitleBar.h"
+#include "WindowsWindow.h"
 #include "X11Window.h"
 
 #include <QEvent>
@@ -102,6 +103,10 @@ class OwnSizeFilter : public QObject {
         if (x11) {
             enlarged = x11->enlarged;
             taken = x11->size == pixels;
+        } else if (const std::optional<WindowsWindow> windows = WindowsWindow::Of(*window)) {
+            // Qt tells of the new size first; Windows has the state with it. A minimised window
+            // keeps the size it will have again.
+            enlarged = windows->maximised || windows->minimised;
         }
         if (enlarged) {
             return;
@@ -170,10 +175,16 @@ void KeepOwnSize(QWidget* window, QRgb beyond) {
         window->installEventFilter(new OwnSizeFilter(window, StateTold::WithTheSize, beyond));
         return;
     }
-    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
-    // Windows shows a window of a fixed size with a thin frame and its maximise button off; with
-    // a maximise button, it would take the window to the screen's corner at its size.
+    // Windows' own frame for a window that the user cannot resize but can maximise: the thin
+    // fixed one, with a maximise button. Qt holds the window to its minimum; a size forced on it
+    // from outside goes back, as on X11.
     if (system == Desktop::WindowSystem::Windows) {
         window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+        window->winId(); // the native window, made now to have its frame before it shows
+        WindowsWindow::AllowMaximise(*window->windowHandle());
+        window->layout()->setSizeConstraint(QLayout::SetMinimumSize);
+        window->installEventFilter(new OwnSizeFilter(window, StateTold::WithTheSize, beyond));
+        return;
     }
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -1,7 +1,7 @@
 // The menu bar's style: the application's own look, with the menu bar reachable from the
 // keyboard (a tap of Alt, and F10 through the window), the item that the keyboard has reached
-// drawn as the style draws a pressed one, and item padding that can be narrowed so that the
-// seven wide captions fit the window.
+// drawn as the style draws a pressed one, in the highlight's colours, and item padding that can
+// be narrowed so that the seven wide captions fit the window.
 #pragma once
 
 #include <QProxyStyle>
@@ -29,4 +29,5 @@ class MenuBarStyle : public QProxyStyle {
 
   private:
     int padding_ = 100;
+    bool readableCaption_; // the highlighted caption made readable on the highlight: on Windows
 };

@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "WaylandOutput.h"
+#include "WindowsWindow.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -37,9 +38,21 @@ QPoint OriginOf(const QWindow* window) {
 QRect FreePixels(const QWindow* window) {
     return window->screen()->handle()->availableGeometry();
 }
-QRect FramePixels(const QWindow* window) {
+// The frame as Qt has it.
+QRect QtFramePixels(const QWindow* window) {
     const QPlatformWindow* native = window->handle();
     return native->geometry().marginsAdded(native->frameMargins());
+}
+// The frame as the window system has it. On Windows that is GetWindowRect's, by which Windows
+// places a window and tools read its place: Qt's leaves out the borders that it takes Windows 10
+// to draw invisibly, and Wine draws.
+QRect FramePixels(const QWindow* window) {
+    const std::optional<WindowsWindow> windows = WindowsWindow::Of(*window);
+    return windows ? windows->frame : QtFramePixels(window);
+}
+// Where Qt is to put its frame's corner for the window system's to be at pixel.
+QPoint QtCorner(const QWindow* window, QPoint pixel) {
+    return pixel + QtFramePixels(window).topLeft() - FramePixels(window).topLeft();
 }
 
 // Where Qt takes a logical point: each coordinate scaled from the screen's origin and rounded.
@@ -92,7 +105,9 @@ WindowPlacement::WindowPlacement(QWidget* window, QPoint corner, Scaler scale)
 // frame; asked for before showing, X11 would put the client area's corner there instead.
 //
 // The frame's size is known only once the window manager has framed the window, which is after
-// the first placement: on a small screen the window is placed once more with it.
+// the first placement: on a small screen the window is placed once more with it. Windows frames
+// the window as it is made; a frame of another size there is the maximised or minimised window's,
+// of which Qt tells only after its new place, and placing it would restore it.
 bool WindowPlacement::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (event->type() == QEvent::Show && !shown_) {
         shown_ = true;
@@ -107,7 +122,8 @@ bool WindowPlacement::eventFilter(QObject* /*watched*/, QEvent* event) {
             Refit();
         });
     } else if (event->type() == QEvent::Move && !placedFrame_.isEmpty() && !placedAgain_ &&
-               window_->frameGeometry().size() != placedFrame_) {
+               window_->frameGeometry().size() != placedFrame_ &&
+               !WindowsWindow::Of(*window_->windowHandle())) {
         placedAgain_ = true;
         Place();
     }
@@ -125,7 +141,8 @@ void WindowPlacement::Place() {
     const QPoint wanted(ScreenPixel(corner_.x(), origin.x(), scale),
                         ScreenPixel(corner_.y(), origin.y(), scale));
     const QPoint corner = FrameCorner(wanted, free, FramePixels(window).size());
-    window->setFramePosition(LogicalPoint(corner, origin, scale, free.topLeft()));
+    window->setFramePosition(
+        LogicalPoint(QtCorner(window, corner), origin, scale, QtCorner(window, free.topLeft())));
 }
 
 // The picture at the screen's own pixels, and the whole window zoomed down where its frame would
@@ -211,8 +228,9 @@ void WindowPlacement::Refit() {
         const QRect frame = FramePixels(window), free = FreePixels(window);
         const QPoint kept = KeptOnScreen(free, frame);
         if (kept != frame.topLeft()) {
-            window->setFramePosition(
-                LogicalPoint(kept, OriginOf(window), Desktop::QtScale(*window), free.topLeft()));
+            window->setFramePosition(LogicalPoint(QtCorner(window, kept), OriginOf(window),
+                                                  Desktop::QtScale(*window),
+                                                  QtCorner(window, free.topLeft())));
         }
     });
 }
