@@ -177,7 +177,10 @@ class WineTest : public QObject {
                QRect(QPoint(), TForm1::ClientSize);
     }
 
-    void Keys(const QString& sequence) { x11::TypeKeys(window_, sequence, 100); }
+    void Keys(const QString& window, const QString& sequence) {
+        x11::TypeKeys(window, sequence, 100);
+    }
+    void Keys(const QString& sequence) { Keys(window_, sequence); }
 
     static QProcessEnvironment Wine(const QString& prefix) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
