@@ -1,7 +1,8 @@
 // The whole-program figures, one experiment a file, each measured and then printed:
 // - StartFigure.cpp: start-up and memory against the floors, per font set and font cache;
 // - WaylandFigure.cpp: the game's memory on weston against its own on X11;
-// - TickFigure.cpp: the idle game's CPU, and the ticking game's against the least program's.
+// - TickFigure.cpp: the idle game's CPU, and the ticking game's against the least program's and
+//   the direct program's, with what each sends the X server a tick.
 // Every figure is a ratio of game to floor taken round by round, printed with its spread.
 #pragma once
 
@@ -22,7 +23,7 @@ class ScreenWatch;
 // screen, and where the game's window has its items and cells. A quick run takes one round of
 // each figure where it would take several, a check that each one runs.
 struct Stage {
-    QString game, leastWindow, leastProgram;
+    QString game, leastWindow, leastProgram, directProgram;
     qint64 server;
     const GameOnScreen& layout;
     ScreenWatch& screen;
@@ -58,12 +59,18 @@ struct WaylandFigure {
 std::optional<WaylandFigure> MeasureWayland(const Stage& stage);
 void PrintWayland(const WaylandFigure& figure);
 
-// CPU: the idle game, then the game against the least program on each board, scale and cores.
+// CPU: the idle game, then the game against the least program and the direct program on each
+// board, scale and cores; and what each sent the X server in those turns.
 struct TickFigure {
-    FigureBoard board;
-    int scale;
-    const char* cores;
-    std::vector<double> game, floor; // per cent of a core, with the X server's, round by round
+    FigureBoard board = FigureBoard::Glider;
+    int scale = 1;
+    const char* cores = "";
+    // Per cent of a core, with the X server's, round by round: the game's, the least program's and
+    // the direct program's.
+    std::vector<double> game, floor, direct;
+    struct Sent {
+        double ticks = 0, requests = 0, imageRequests = 0, imageBytes = 0;
+    } gameSent, floorSent, directSent;
 };
 struct TickFigures {
     int randomTurns = 0;

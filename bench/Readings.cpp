@@ -1,29 +1,29 @@
 #include "Readings.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTest>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
 constexpr double KiBPerMiB = 1024;
+constexpr double NsPerS = 1e9;
 constexpr double PerCent = 100;
 constexpr std::size_t WholeSpreadRounds = 5; // up to this many, the spread is all of them
 
 } // namespace
 
+// The process's CPU clock: the threads that have ended count as well as those that run, where a
+// sum over /proc's threads would lose an ended thread's time and could even fall.
 double CpuNs(qint64 pid) {
-    double total = 0;
-    const QDir tasks(QString("/proc/%1/task").arg(pid));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(tasks.filePath(task + "/schedstat"));
-        if (stat.open(QIODevice::ReadOnly)) {
-            total += stat.readAll().split(' ').first().toDouble();
-        }
+    clockid_t clock{};
+    timespec time{};
+    if (clock_getcpuclockid(pid_t(pid), &clock) != 0 || clock_gettime(clock, &time) != 0) {
+        return 0;
     }
-    return total;
+    return double(time.tv_sec) * NsPerS + double(time.tv_nsec);
 }
 
 double ResidentMiB(qint64 pid) {

@@ -9,7 +9,7 @@
 
 constexpr double NsPerMs = 1e6;
 
-// Nanoseconds that all the threads of a process have run on a CPU, from the scheduler's count.
+// Nanoseconds that all the threads of a process, ended ones too, have run on a CPU.
 double CpuNs(qint64 pid);
 double ResidentMiB(qint64 pid);
 // Per cent of one core that the processes used together over ms milliseconds, events running.

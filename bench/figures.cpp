@@ -1,6 +1,7 @@
-// Whole-program figures under Xvfb with openbox, for the game against two floors: the least
-// window with a menu bar, for memory, and the least program that does the game's per-tick job,
-// for CPU and start-up. Figures.h lists the experiments.
+// Whole-program figures under Xvfb with openbox, for the game against three floors: the least
+// window with a menu bar, for memory; the least program that does the game's per-tick job, for
+// CPU and start-up; and the direct program that does that job straight into a backing store of
+// its own, for CPU. Figures.h lists the experiments.
 //
 // Run: life_figures [game], by default the game built beside it. LIFE_FIGURES_FONTS names a
 // folder of further fonts for a second font set; bench/figures sets it. LIFE_FIGURES_QUICK, set
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
     const Stage stage{argc > 1 ? QString(argv[1]) : QStringLiteral(LIFE_BINARY),
                       here + "/least_window",
                       here + "/least_program",
+                      here + "/direct_program",
                       session.ServerPid(),
                       layout,
                       screen,
@@ -44,6 +46,12 @@ int main(int argc, char* argv[]) {
         std::printf("A quick run, one round of each figure: a check, not figures to go by.\n\n");
     }
 
+    // LIFE_FIGURES_ONLY=ticks or start: that experiment alone, when working on it.
+    const QString only = qEnvironmentVariable("LIFE_FIGURES_ONLY");
+    if (only == QLatin1String("ticks")) {
+        PrintTicks(MeasureTicks(stage));
+        return 0;
+    }
     std::deque<FontSet> fontSets;
     fontSets.emplace_back("the machine's", QString());
     if (const QString extra = qEnvironmentVariable("LIFE_FIGURES_FONTS"); !extra.isEmpty()) {
@@ -57,6 +65,9 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    if (only == QLatin1String("start")) {
+        return 0;
+    }
     if (const std::optional<WaylandFigure> wayland = MeasureWayland(stage)) {
         PrintWayland(*wayland);
     }

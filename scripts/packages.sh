@@ -7,8 +7,8 @@
 # the frame.
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev
                 libwayland-dev qt6-qpa-plugins qt6-wayland fonts-dejavu-core fonts-liberation2)
-TEST_PACKAGES=(libbenchmark-dev xvfb openbox icewm weston sway grim wtype mutter xdotool wmctrl
-               x11-utils x11-xserver-utils fontconfig
+TEST_PACKAGES=(libbenchmark-dev libxcb-shm0-dev xvfb openbox icewm weston sway grim wtype mutter
+               xdotool wmctrl x11-utils x11-xserver-utils fontconfig
                clang-tidy clang-format dbus-daemon at-spi2-core orca speech-dispatcher
                speech-dispatcher-espeak-ng)
 # What scripts/package adds to build and check the Debian package.
