@@ -1,5 +1,5 @@
-// Costs of the per-tick path, against one copy of the window's picture, at a scale of 1 and of
-// 2 (the picture at the screen's own pixels, four times as many). Run:
+// Costs of the per-tick path, against one copy of the window's pixels, at a scale of 1 and of 2
+// (the board at the screen's own pixels, four times as many). Run:
 // build/test/bench/life_bench
 #include "FigureBoards.h"
 #include "Unit1.h"
@@ -40,21 +40,34 @@ void Generation(benchmark::State& state) {
 }
 BENCHMARK(Generation);
 
-// The window's picture at a scale, with the board's frame and its live cells drawn on it. A
-// benchmark that draws on it binds its surface for as long as it runs.
+// The window's pixels at a scale, with the board's frame and its live cells painted into them. A
+// benchmark that draws binds its surface for as long as it runs.
 struct WindowPicture {
     explicit WindowPicture(double scale)
         : picture(int(std::ceil(TForm1::ClientSize.width() * scale)),
                   int(std::ceil(TForm1::ClientSize.height() * scale)), QImage::Format_RGB32),
-          surface(&picture, BoardGeometry::At(scale)) {
+          canvas(&picture), surface(BoardGeometry::At(scale)) {
         picture.fill(TForm1::SkyBlue);
         const SurfaceBinding binding(surface);
         DrawBoardFrame();
         RecolorLiveCells();
-        surface.Canvas.TakeTouched();
+        Paint(surface.TakeChanged());
+    }
+
+    // As the window repaints what changed: each rectangle of the region painted anew, into its
+    // own pixels alone.
+    void Paint(const QRegion& changed) {
+        const qsizetype stride = picture.bytesPerLine() / qsizetype(sizeof(QRgb));
+        for (const QRect& area : changed) {
+            canvas.SetTarget(reinterpret_cast<QRgb*>(picture.bits()) + area.top() * stride +
+                                 area.left(),
+                             stride, area);
+            PaintSurface(surface, canvas, area);
+        }
     }
 
     QImage picture;
+    BoardCanvas canvas;
     BoardSurface surface;
 };
 
@@ -62,14 +75,15 @@ double Scale(const benchmark::State& state) {
     return double(state.range(0)) / PerCent;
 }
 
-// The game's tick: the step, then its discs row by row.
+// The game's tick: the step and its discs, the region to repaint, and the repaint of it.
 void Tick(WindowPicture& window) {
-    StepBoard(QueueCell);
-    DrawQueuedCells();
-    benchmark::DoNotOptimize(window.surface.Canvas.TakeTouched());
+    StepBoard(DrawCell);
+    window.Paint(window.surface.TakeChanged());
+    benchmark::DoNotOptimize(window.picture.constBits());
 }
 
-// One tick of a glider on an otherwise empty board: the step, every disc, the region to repaint.
+// One tick of a glider on an otherwise empty board: the step, every disc, the region and its
+// repaint.
 void TickGlider(benchmark::State& state) {
     ClearBoard();
     for (auto [c, r] : StartCells(FigureBoard::Glider)) {
@@ -95,7 +109,7 @@ void TickEveryCellChanges(benchmark::State& state) {
             }
         }
         RecolorLiveCells();
-        window.surface.Canvas.TakeTouched();
+        window.Paint(window.surface.TakeChanged());
         state.ResumeTiming();
         Tick(window);
     }

@@ -1,5 +1,6 @@
 #include "painter.h"
 
+#include <bit>
 #include <utility>
 
 int ColorIndex = LastColor;
@@ -14,57 +15,36 @@ QRgb FillFor(Cell state) {
     return state == Live ? CellPalette[ColorIndex - FirstColor] : White;
 }
 
-// The disc lies just inside its cell's square, clear of the grid lines.
+// A disc drawn in the fill it shows already would come out the same: only a new fill changes the
+// picture.
 void DrawDisc(int c, int r, QRgb fill) {
     if (Surface == nullptr) {
         return;
     }
-    BoardCanvas& canvas = Surface->Canvas;
-    canvas.Brush.Color = fill;
-    canvas.Pen.Color = White;
     QRgb& shown = Surface->Shown[c][r];
-    if (shown == fill) {
-        return; // drawn again, it would come out the same
-    }
-    const QRect box = Surface->Geometry.DiscBox(c, r);
-    if (shown == BoardSurface::NotDrawn) { // no field under it: the ellipse alone
-        canvas.Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
-        return;
-    }
-    // The box lies in the white field, clear of the lines: one copy.
-    canvas.EllipseInBox(box.left(), box.top(), box.right() + 1, box.bottom() + 1, White);
-    shown = fill;
-}
-
-} // namespace
-
-BoardSurface::BoardSurface(QImage* picture, BoardGeometry geometry)
-    : Canvas(picture), Geometry(geometry) {
-    for (auto& column : Shown) {
-        column.fill(NotDrawn);
-    }
-    for (auto& column : Queued) {
-        column.fill(NotDrawn);
+    if (shown != fill) {
+        shown = fill;
+        Surface->ChangeDisc(c, r);
     }
 }
 
-SurfaceBinding::SurfaceBinding(BoardSurface& surface)
-    : previous_(std::exchange(Surface, &surface)) {}
+// The window system's cost of a rectangle more, against that of more pixels in the ones it has:
+// putting an image on the X server costs about 1.7 µs a request and 168 µs a megabyte, fitted on
+// the game's own ticks at scales 1 and 2 with a rectangle a disc, one a row and one box. A
+// rectangle more costs as much as this many bytes of pixels more.
+constexpr std::int64_t RectangleBytes = 10'000;
+constexpr std::int64_t BytesPerPixel = 4;
 
-SurfaceBinding::~SurfaceBinding() {
-    Surface = previous_;
+std::int64_t Cost(const QRect& rect) {
+    return RectangleBytes + BytesPerPixel * rect.width() * rect.height();
 }
 
 // Lines wider than a pixel are drawn as that many lines side by side, towards the cells below
-// and right of them; the frame's outline grows inwards.
-void DrawBoardFrame() {
-    if (Surface == nullptr) {
-        return;
-    }
-    BoardCanvas& canvas = Surface->Canvas;
-    const BoardGeometry& g = Surface->Geometry;
+// and right of them; the frame's outline grows inwards. The last column's right edge and the last
+// row's bottom edge are the outline's own. Black lines on a white field: the pen ends black and
+// the brush white.
+void DrawField(BoardCanvas& canvas, const BoardGeometry& g) {
     const int left = g.Origin, top = g.Origin, right = g.FieldRight(), bottom = g.FieldBottom();
-    // Black lines on a white field: the pen ends black and the brush white.
     canvas.Pen.Color = Black;
     canvas.Brush.Color = White;
     canvas.Rectangle(left, top, right, bottom);
@@ -74,7 +54,6 @@ void DrawBoardFrame() {
         canvas.MoveTo(right - 1 - k, top);
         canvas.LineTo(right - 1 - k, bottom);
     }
-    // The last column's right edge and the last row's bottom edge are the outline's own.
     for (int c = 0; c < BoardCols; ++c) {
         for (int k = 0; k < g.Line; ++k) {
             canvas.MoveTo(left + g.Pitch * c + k, top);
@@ -87,9 +66,88 @@ void DrawBoardFrame() {
             canvas.LineTo(right, top + g.Pitch * r + k);
         }
     }
+}
+
+// The cells whose disc boxes may reach into [from, to) along one axis.
+std::pair<int, int> CellsOver(int from, int to, const BoardGeometry& g, int cells) {
+    const int first = std::max(0, (from - g.Origin) / g.Pitch - 1);
+    const int last = std::min(cells - 1, (to - g.Origin) / g.Pitch + 1);
+    return {first, last};
+}
+
+} // namespace
+
+BoardSurface::BoardSurface(BoardGeometry geometry) : Geometry(geometry) {
+    for (auto& column : Shown) {
+        column.fill(NotDrawn);
+    }
+}
+
+QRegion BoardSurface::TakeChanged() {
+    const BoardGeometry& g = Geometry;
+    if (std::exchange(fieldChanged_, false)) {
+        changed_.fill(0);
+        return QRect(g.Origin, g.Origin, g.FieldRight() - g.Origin, g.FieldBottom() - g.Origin);
+    }
+    // At most every other disc of each row is a run of its own: room fixed, nothing allocated
+    // until the region is made.
+    std::array<QRect, BoardRows*(BoardCols + 1) / 2> runs;
+    std::size_t count = 0;
+    std::int64_t cost = 0;
+    QRect bounds;
+    for (int r = 0; r < BoardRows; ++r) {
+        std::uint32_t bits = std::exchange(changed_[std::size_t(r)], 0);
+        const std::size_t rowStart = count;
+        while (bits != 0) {
+            const int c = std::countr_zero(bits);
+            const int length = std::countr_one(bits >> unsigned(c));
+            bits &= length == 32 ? 0U : ~(((1U << unsigned(length)) - 1) << unsigned(c));
+            const QRect first = g.DiscBox(c, r), last = g.DiscBox(c + length - 1, r);
+            QRect run(first.topLeft(), last.bottomRight());
+            if (count > rowStart) {
+                QRect& before = runs[count - 1];
+                const QRect joined(before.topLeft(), run.bottomRight());
+                if (Cost(joined) < Cost(before) + Cost(run)) {
+                    cost -= Cost(before);
+                    before = joined;
+                    cost += Cost(before);
+                    continue;
+                }
+            }
+            runs[count++] = run;
+            cost += Cost(run);
+        }
+        for (std::size_t k = rowStart; k < count; ++k) {
+            bounds |= runs[k];
+        }
+    }
+    if (count == 0) {
+        return {};
+    }
+    if (Cost(bounds) <= cost) {
+        return bounds;
+    }
+    QRegion region;
+    region.setRects(runs.data(), int(count)); // one band a row, left to right: y-x banded already
+    return region;
+}
+
+SurfaceBinding::SurfaceBinding(BoardSurface& surface)
+    : previous_(std::exchange(Surface, &surface)) {}
+
+SurfaceBinding::~SurfaceBinding() {
+    Surface = previous_;
+}
+
+void DrawBoardFrame() {
+    if (Surface == nullptr) {
+        return;
+    }
+    Surface->Field = true;
     for (auto& column : Surface->Shown) {
         column.fill(White); // the field: every disc's ellipse is white, as a dead disc's is
     }
+    Surface->ChangeField();
 }
 
 void DrawLiveCell(int c, int r) {
@@ -110,22 +168,37 @@ void RecolorLiveCells() {
     }
 }
 
-void QueueCell(int c, int r, Cell state) {
-    if (Surface != nullptr) {
-        Surface->Queued[c][r] = FillFor(state);
-    }
+void DrawCell(int c, int r, Cell state) {
+    DrawDisc(c, r, FillFor(state));
 }
 
-void DrawQueuedCells() {
-    if (Surface == nullptr) {
-        return;
+// A disc is an ellipse in a white pen around its fill. On the field its box lies in the white,
+// clear of the lines, so it is drawn as one copy of the box; a dead disc there is the field's
+// white and needs no drawing. Before the field it is the ellipse alone.
+void PaintSurface(const BoardSurface& surface, BoardCanvas& canvas, const QRect& area) {
+    const BoardGeometry& g = surface.Geometry;
+    const QRect field(g.Origin, g.Origin, g.FieldRight() - g.Origin, g.FieldBottom() - g.Origin);
+    if (surface.Field && area.intersects(field)) {
+        DrawField(canvas, g);
     }
-    for (int r = 0; r < BoardRows; ++r) {
-        for (int c = 0; c < BoardCols; ++c) {
-            QRgb& queued = Surface->Queued[c][r];
-            if (queued != BoardSurface::NotDrawn) {
-                DrawDisc(c, r, queued);
-                queued = BoardSurface::NotDrawn;
+    const auto [c1, c2] = CellsOver(area.left(), area.left() + area.width(), g, BoardCols);
+    const auto [r1, r2] = CellsOver(area.top(), area.top() + area.height(), g, BoardRows);
+    canvas.Pen.Color = White;
+    for (int r = r1; r <= r2; ++r) {
+        for (int c = c1; c <= c2; ++c) {
+            const QRgb fill = surface.Shown[c][r];
+            if (fill == BoardSurface::NotDrawn || (surface.Field && fill == White)) {
+                continue;
+            }
+            const QRect box = g.DiscBox(c, r);
+            if (!box.intersects(area)) {
+                continue;
+            }
+            canvas.Brush.Color = fill;
+            if (surface.Field) {
+                canvas.EllipseInBox(box.left(), box.top(), box.right() + 1, box.bottom() + 1, White);
+            } else {
+                canvas.Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
             }
         }
     }

@@ -9,8 +9,11 @@
 
 #include <QRgb>
 
+#include <QRegion>
+
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 // Window pixels at a scale of 1: cell (c, r) is the square from (15 + 20c, 15 + 20r) to
 // (35 + 20c, 35 + 20r). At other scales, the surface's BoardGeometry.
@@ -36,22 +39,36 @@ constexpr int LastColor = 5;
 // The number of the live-cell colour, FirstColor..LastColor.
 extern int ColorIndex;
 
-// What the painter draws on: a canvas over a picture, the board's geometry in its pixels, and
-// the colour each cell's disc shows there, so that a disc drawn in the colour it already shows
-// costs no pixel work and no repaint. A disc covers its whole ellipse whatever was there, and only
-// the field drawn by DrawBoardFrame covers a disc, whole; so the picture comes out as if every disc
-// were drawn. Nothing but the painter may draw on it.
-struct BoardSurface {
-    explicit BoardSurface(QImage* picture, BoardGeometry geometry = UnitGeometry);
+// What the painter draws: the picture of the board at a geometry, kept as what each of its parts
+// shows rather than as pixels. The window's own pixels are the one copy of the picture, painted
+// from this by PaintSurface wherever the window system asks. A disc covers its whole ellipse
+// whatever was there, and only the field drawn by DrawBoardFrame covers a disc, whole; so the
+// field and the fill of each disc drawn last are all the picture there is.
+class BoardSurface {
+  public:
+    explicit BoardSurface(BoardGeometry geometry = UnitGeometry);
 
-    BoardCanvas Canvas;
     BoardGeometry Geometry;
-    // Per cell, the fill its disc shows on the field that DrawBoardFrame drew, whose white the
-    // rest of the disc's box shows; NotDrawn before the field is there.
+    bool Field = false; // DrawBoardFrame has drawn the field
+    // Per cell, the fill its disc shows: on the field, whose white the rest of the disc's box
+    // shows; before the field, on whatever was there. NotDrawn where no disc was drawn.
     std::array<std::array<QRgb, BoardRows>, BoardCols> Shown;
-    // Per cell, the fill that QueueCell asked for and DrawQueuedCells has not drawn, or NotDrawn.
-    std::array<std::array<QRgb, BoardRows>, BoardCols> Queued;
     static constexpr QRgb NotDrawn = qRgba(0, 0, 0, 0); // no colour the painter uses
+
+    // What changed since the last call, to repaint: empty when nothing did. A new field is its
+    // own rectangle; discs go as a banded region, each row of discs in runs, neighbouring runs
+    // merged where the pixels that join them cost the window system less to send than another
+    // rectangle; or as their bounding rectangle, where that costs less still.
+    QRegion TakeChanged();
+
+    // The painter's own record of a change: a disc, or the whole field.
+    void ChangeDisc(int c, int r) { changed_[std::size_t(r)] |= 1U << unsigned(c); }
+    void ChangeField() { fieldChanged_ = true; }
+
+  private:
+    std::array<std::uint32_t, BoardRows> changed_{}; // per row, a bit per column
+    static_assert(BoardCols <= 32);
+    bool fieldChanged_ = false;
 };
 
 // The painter draws on surface while the binding lives. Bindings nest: each restores the one
@@ -73,9 +90,10 @@ void DrawLiveCell(int c, int r);
 void DrawDeadCell(int c, int r);
 // Repaints every live cell in the current colour; dead cells are left as they are.
 void RecolorLiveCells();
-// The generation step's sink, drawing nothing yet: DrawQueuedCells then draws what it was given
-// row by row, as the picture lies in memory, so that a board of changed discs stores along the
-// picture's lines instead of down its columns. The picture and the region to repaint come out as
-// if each report were drawn at once, DrawLiveCell for a live one and DrawDeadCell for a dead one.
-void QueueCell(int c, int r, Cell state);
-void DrawQueuedCells();
+// The generation step's sink: DrawLiveCell for a live report, DrawDeadCell for a dead one.
+void DrawCell(int c, int r, Cell state);
+
+// Paints what surface shows within area, in the surface's pixels, onto canvas, whose target is
+// area and whose pixels there show the window's background already: the field with its frame and
+// lines, and the discs, each drawn by the canvas's rules as the painter's operations draw them.
+void PaintSurface(const BoardSurface& surface, BoardCanvas& canvas, const QRect& area);

@@ -41,10 +41,19 @@ constexpr auto FixedRowCopies = RowCopies(std::make_integer_sequence<int, Widest
 
 } // namespace
 
-BoardCanvas::BoardCanvas(QImage* image)
-    : image_(image), width_(image->width()), height_(image->height()),
-      stride_(image->bytesPerLine() / qsizetype(sizeof(QRgb))) {
-    Q_ASSERT(image_->format() == QImage::Format_RGB32);
+BoardCanvas::BoardCanvas(QImage* image) {
+    Q_ASSERT(image->format() == QImage::Format_RGB32);
+    SetTarget(reinterpret_cast<QRgb*>(image->bits()), image->bytesPerLine() / qsizetype(sizeof(QRgb)),
+              image->rect());
+}
+
+void BoardCanvas::SetTarget(QRgb* pixels, qsizetype stride, const QRect& bounds) {
+    pixels_ = pixels;
+    stride_ = stride;
+    left_ = bounds.left();
+    top_ = bounds.top();
+    right_ = bounds.left() + bounds.width();
+    bottom_ = bounds.top() + bounds.height();
 }
 
 void BoardCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -52,7 +61,8 @@ void BoardCanvas::Rectangle(int x1, int y1, int x2, int y2) {
         return;
     }
     Fill(y1, x1, x2, Pen.Color);
-    for (int y = y1 + 1; y < y2 - 1; ++y) {
+    // Only the rows that can be seen: the board's field is drawn clipped to small areas.
+    for (int y = std::max(y1 + 1, top_), last = std::min(y2 - 1, bottom_); y < last; ++y) {
         Plot(x1, y, Pen.Color);
         Fill(y, x1 + 1, x2 - 1, Brush.Color);
         Plot(x2 - 1, y, Pen.Color);
@@ -60,7 +70,6 @@ void BoardCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (y2 - 1 > y1) {
         Fill(y2 - 1, x1, x2, Pen.Color);
     }
-    Touch(x1, y1, x2, y2);
 }
 
 void BoardCanvas::MoveTo(int x, int y) {
@@ -73,14 +82,26 @@ void BoardCanvas::LineTo(int x, int y) {
     if (from == to) {
         return;
     }
+    // The board's lines are straight across or down: drawn as the run that can be seen.
+    if (from.y() == to.y()) {
+        Fill(from.y(), std::min(from.x(), to.x() + 1), std::max(from.x() + 1, to.x()), Pen.Color);
+        return;
+    }
+    if (from.x() == to.x()) {
+        const int first = std::max(std::min(from.y(), to.y() + 1), top_);
+        const int end = std::min(std::max(from.y() + 1, to.y()), bottom_);
+        for (int row = first; row < end; ++row) {
+            Plot(from.x(), row, Pen.Color);
+        }
+        return;
+    }
     // Bresenham, stopping one pixel short of the end.
     const int dx = std::abs(to.x() - from.x()), sx = from.x() < to.x() ? 1 : -1;
     const int dy = -std::abs(to.y() - from.y()), sy = from.y() < to.y() ? 1 : -1;
     int error = dx + dy;
-    QPoint p = from, last = from;
+    QPoint p = from;
     while (p != to) {
         Plot(p.x(), p.y(), Pen.Color);
-        last = p;
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -91,13 +112,11 @@ void BoardCanvas::LineTo(int x, int y) {
             p.ry() += sy;
         }
     }
-    Touch(std::min(from.x(), last.x()), std::min(from.y(), last.y()),
-          std::max(from.x(), last.x()) + 1, std::max(from.y(), last.y()) + 1);
 }
 
 void BoardCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    const int left = std::max(x1, 0), right = std::min(x2, width_);
-    const int top = std::max(y1, 0), bottom = std::min(y2, height_);
+    const int left = std::max(x1, left_), right = std::min(x2, right_);
+    const int top = std::max(y1, top_), bottom = std::min(y2, bottom_);
     if (left >= right || top >= bottom) {
         return;
     }
@@ -105,21 +124,18 @@ void BoardCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     ShapeEllipse(width, y2 - y1);
     // Only the inside is copied: what the stamp has outside it does not matter.
     const QRgb* const stamp = StampFor(Pen.Color, Brush.Color, Brush.Color).pixels.data();
-    QRgb* const pixels = reinterpret_cast<QRgb*>(image_->bits());
     for (int y = top; y < bottom; ++y) {
         const Row row = rows_[y - y1];
         const int from = std::max(x1 + row.from, left), to = std::min(x1 + row.to, right);
         if (from < to) {
-            CopyRun(stamp + qsizetype(y - y1) * width + (from - x1), pixels + y * stride_ + from,
-                    to - from);
+            CopyRun(stamp + qsizetype(y - y1) * width + (from - x1), At(from, y), to - from);
         }
     }
-    Touch(left, top, right, bottom);
 }
 
 void BoardCanvas::EllipseInBox(int x1, int y1, int x2, int y2, QRgb outside) {
-    const int left = std::max(x1, 0), right = std::min(x2, width_);
-    const int top = std::max(y1, 0), bottom = std::min(y2, height_);
+    const int left = std::max(x1, left_), right = std::min(x2, right_);
+    const int top = std::max(y1, top_), bottom = std::min(y2, bottom_);
     if (left >= right || top >= bottom) {
         return;
     }
@@ -127,7 +143,7 @@ void BoardCanvas::EllipseInBox(int x1, int y1, int x2, int y2, QRgb outside) {
     ShapeEllipse(width, y2 - y1);
     const QRgb* stamp = StampFor(Pen.Color, Brush.Color, outside).pixels.data() +
                         qsizetype(top - y1) * width + (left - x1);
-    QRgb* pixels = reinterpret_cast<QRgb*>(image_->bits()) + top * stride_ + left;
+    QRgb* pixels = At(left, top);
     const int run = right - left;
     if (run == width && copyBox_ != nullptr) {
         copyBox_(stamp, pixels, bottom - top, stride_);
@@ -136,21 +152,13 @@ void BoardCanvas::EllipseInBox(int x1, int y1, int x2, int y2, QRgb outside) {
             CopyRun(stamp, pixels, run);
         }
     }
-    Touch(left, top, right, bottom);
 }
 
-QRegion BoardCanvas::TakeTouched() {
-    QRegion touched;
-    if (touchedCount_ > TouchedRects) {
-        touched = QRect(bounds_.left, bounds_.top, bounds_.right - bounds_.left,
-                        bounds_.bottom - bounds_.top);
-    } else {
-        for (int k = 0; k < touchedCount_; ++k) {
-            touched += touched_[k];
-        }
+void BoardCanvas::Fill(const QRect& area, QRgb color) {
+    const int last = std::min(area.top() + area.height(), bottom_);
+    for (int y = std::max(area.top(), top_); y < last; ++y) {
+        Fill(y, area.left(), area.left() + area.width(), color);
     }
-    touchedCount_ = 0;
-    return touched;
 }
 
 // A pixel is inside when its centre is inside the ellipse that touches the box's outer edges:
@@ -220,36 +228,16 @@ const BoardCanvas::Stamp& BoardCanvas::StampFor(QRgb pen, QRgb brush, QRgb outsi
 }
 
 void BoardCanvas::Fill(int y, int x1, int x2, QRgb color) {
-    if (y < 0 || y >= height_) {
+    if (y < top_ || y >= bottom_) {
         return;
     }
-    x1 = std::max(x1, 0);
-    x2 = std::min(x2, width_);
+    x1 = std::max(x1, left_);
+    x2 = std::min(x2, right_);
     if (x1 < x2) {
-        auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
-        std::fill(line + x1, line + x2, color);
+        std::fill(At(x1, y), At(x2, y), color);
     }
 }
 
 void BoardCanvas::Plot(int x, int y, QRgb color) {
     Fill(y, x, x + 1, color);
-}
-
-// Plain integer edges: it runs for every disc of every tick.
-void BoardCanvas::Touch(int left, int top, int right, int bottom) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, width_);
-    bottom = std::min(bottom, height_);
-    if (left >= right || top >= bottom) {
-        return;
-    }
-    if (touchedCount_ < TouchedRects) {
-        touched_[touchedCount_] = QRect(left, top, right - left, bottom - top);
-    }
-    touchedCount_ = std::min(touchedCount_ + 1, TouchedRects + 1);
-    bounds_ = touchedCount_ == 1
-                  ? Edges{left, top, right, bottom}
-                  : Edges{std::min(bounds_.left, left), std::min(bounds_.top, top),
-                          std::max(bounds_.right, right), std::max(bounds_.bottom, bottom)};
 }

@@ -1,11 +1,10 @@
-// A drawing surface over a QImage with the pixel rules the board painter relies on: a current pen
-// and brush that keep their colours between calls, right and bottom edges exclusive, and a record
-// of the rectangles drawn so the window can repaint just those.
+// A drawing surface over 32-bit pixels with the pixel rules the board painter relies on: a current
+// pen and brush that keep their colours between calls, right and bottom edges exclusive, and
+// everything clipped to the pixels it is given.
 #pragma once
 
 #include <QImage>
 #include <QRect>
-#include <QRegion>
 #include <QRgb>
 
 #include <array>
@@ -17,8 +16,16 @@ class BoardCanvas {
         QRgb Color;
     };
 
+    // Draws nowhere until given a target.
+    BoardCanvas() = default;
     // Draws into image, which must be QImage::Format_RGB32, outlive the canvas and keep its size.
     explicit BoardCanvas(QImage* image);
+
+    // From now on draws into the pixels of bounds, a rectangle in the canvas's coordinates whose
+    // top left pixel is at pixels, each row stride pixels after the one before: a window's own
+    // pixels, where a pixel is 0xAARRGGBB and every colour drawn opaque. Nothing outside bounds
+    // is touched.
+    void SetTarget(QRgb* pixels, qsizetype stride, const QRect& bounds);
 
     Tool Pen{qRgb(0, 0, 0)};         // outlines and lines, 1 pixel wide
     Tool Brush{qRgb(255, 255, 255)}; // solid fill
@@ -33,12 +40,8 @@ class BoardCanvas {
     // The same ellipse, and every other pixel of its box in outside: for a box known to show
     // outside already, the same picture as Ellipse gives, drawn as one copy of the box.
     void EllipseInBox(int x1, int y1, int x2, int y2, QRgb outside);
-
-    // Everything drawn since the last call, empty when nothing was. Past TouchedRects
-    // rectangles it is their bounding rectangle: one repaint of an area that large costs less
-    // than many small ones.
-    QRegion TakeTouched();
-    static constexpr int TouchedRects = 64;
+    // Every pixel of [x1, x2) x [y1, y2) in color; the pen and brush stay as they are.
+    void Fill(const QRect& area, QRgb color);
 
   private:
     // The pixels of an ellipse's box, kept for the last size drawn because the board draws
@@ -58,18 +61,12 @@ class BoardCanvas {
 
     void Fill(int y, int x1, int x2, QRgb color); // pixels [x1, x2) of row y, clipped
     void Plot(int x, int y, QRgb color);
-    void Touch(int left, int top, int right, int bottom); // right and bottom exclusive, clipped
+    QRgb* At(int x, int y) const { return pixels_ + (y - top_) * stride_ + (x - left_); }
 
-    QImage* image_;
-    int width_, height_;
-    qsizetype stride_; // pixels from one row to the next
+    QRgb* pixels_ = nullptr; // the pixel at (left_, top_)
+    qsizetype stride_ = 0;   // pixels from one row to the next
+    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0; // what may be drawn; right, bottom exclusive
     QPoint position_;
-    // Fixed room, so that drawing allocates nothing; the region is made when it is taken.
-    std::array<QRect, TouchedRects> touched_;
-    int touchedCount_ = 0;
-    struct Edges {
-        int left, top, right, bottom; // right and bottom exclusive
-    } bounds_{};
 
     int shapeWidth_ = 0, shapeHeight_ = 0;
     RowCopy copyBox_ = nullptr; // for the shape's width

@@ -39,57 +39,51 @@ class CanvasTest : public QObject {
     void primitives_data() {
         QTest::addColumn<Drawing>("drawing");
         QTest::addColumn<QStringList>("expected");
-        QTest::addColumn<QRegion>("touched"); // one rectangle a call
 
         QTest::newRow("rectangle, right and bottom exclusive")
             << Drawing([](BoardCanvas& canvas) { canvas.Rectangle(1, 1, 5, 4); })
-            << QStringList{"......", ".PPPP.", ".PBBP.", ".PPPP.", "......"} << QRegion(1, 1, 4, 3);
+            << QStringList{"......", ".PPPP.", ".PBBP.", ".PPPP.", "......"};
         QTest::newRow("rectangle one pixel big")
             << Drawing([](BoardCanvas& canvas) { canvas.Rectangle(2, 2, 3, 3); })
-            << QStringList{"......", "......", "..P...", "......", "......"} << QRegion(2, 2, 1, 1);
+            << QStringList{"......", "......", "..P...", "......", "......"};
         QTest::newRow("empty rectangle draws nothing")
             << Drawing([](BoardCanvas& canvas) { canvas.Rectangle(3, 1, 3, 4); })
-            << QStringList{"......", "......", "......", "......", "......"} << QRegion();
+            << QStringList{"......", "......", "......", "......", "......"};
         QTest::newRow("line stops before its end and moves there")
             << Drawing([](BoardCanvas& canvas) {
                    canvas.MoveTo(1, 0);
                    canvas.LineTo(1, 3);
                    canvas.LineTo(5, 3);
                })
-            << QStringList{".P....", ".P....", ".P....", ".PPPP.", "......"}
-            << (QRegion(1, 0, 1, 3) + QRect(1, 3, 4, 1));
+            << QStringList{".P....", ".P....", ".P....", ".PPPP.", "......"};
         QTest::newRow("line leftwards and upwards") << Drawing([](BoardCanvas& canvas) {
             canvas.MoveTo(4, 4);
             canvas.LineTo(0, 4);
             canvas.LineTo(0, 1);
-        }) << QStringList{"......", "......", "P.....", "P.....", "PPPPP."}
-                                                    << (QRegion(1, 4, 4, 1) + QRect(0, 2, 1, 3));
+        }) << QStringList{"......", "......", "P.....", "P.....", "PPPPP."};
         QTest::newRow("diagonal line") << Drawing([](BoardCanvas& canvas) {
             canvas.MoveTo(0, 0);
             canvas.LineTo(4, 4);
-        }) << QStringList{"P.....", ".P....", "..P...", "...P..", "......"}
-                                       << QRegion(0, 0, 4, 4);
+        }) << QStringList{"P.....", ".P....", "..P...", "...P..", "......"};
         QTest::newRow("ellipse inscribed in its box")
             << Drawing([](BoardCanvas& canvas) { canvas.Ellipse(0, 0, 6, 5); })
-            << QStringList{".PPPP.", "PBBBBP", "PBBBBP", "PBBBBP", ".PPPP."} << QRegion(0, 0, 6, 5);
+            << QStringList{".PPPP.", "PBBBBP", "PBBBBP", "PBBBBP", ".PPPP."};
         QTest::newRow("thin ellipse is all outline")
             << Drawing([](BoardCanvas& canvas) { canvas.Ellipse(1, 1, 5, 3); })
-            << QStringList{"......", ".PPPP.", ".PPPP.", "......", "......"} << QRegion(1, 1, 4, 2);
+            << QStringList{"......", ".PPPP.", ".PPPP.", "......", "......"};
         QTest::newRow("ellipse whose rows fall off the left edge")
             << Drawing([](BoardCanvas& canvas) { canvas.Ellipse(-5, 0, 1, 5); })
-            << QStringList{"......", "P.....", "P.....", "P.....", "......"} << QRegion(0, 0, 1, 5);
+            << QStringList{"......", "P.....", "P.....", "P.....", "......"};
         QTest::newRow("clipped at the picture's edges")
             << Drawing([](BoardCanvas& canvas) {
                    canvas.Rectangle(-2, -2, 3, 3);
                    canvas.Ellipse(4, 3, 10, 8);
                })
-            << QStringList{"BBP...", "BBP...", "PPP...", ".....P", "....PB"}
-            << (QRegion(0, 0, 3, 3) + QRect(4, 3, 2, 2));
+            << QStringList{"BBP...", "BBP...", "PPP...", ".....P", "....PB"};
     }
     void primitives() {
         QFETCH(Drawing, drawing);
         QFETCH(QStringList, expected);
-        QFETCH(QRegion, touched);
         QImage image(6, 5, QImage::Format_RGB32);
         image.fill(Untouched);
         BoardCanvas canvas(&image);
@@ -97,26 +91,40 @@ class CanvasTest : public QObject {
         canvas.Brush.Color = BrushColor;
         drawing(canvas);
         QCOMPARE(Render(image), expected);
-        QCOMPARE(canvas.TakeTouched(), touched);
-        QCOMPARE(canvas.TakeTouched(), QRegion());
         QCOMPARE(canvas.Pen.Color, PenColor);
         QCOMPARE(canvas.Brush.Color, BrushColor);
     }
 
-    // Up to TouchedRects drawings the region is exactly theirs; past that, their bounds.
-    void manyDrawingsTouchTheirBounds() {
-        QImage image(200, 20, QImage::Format_RGB32);
-        BoardCanvas canvas(&image);
-        QRegion each;
-        for (int k = 0; k < BoardCanvas::TouchedRects; ++k) {
-            canvas.Ellipse(3 * k, 5, 3 * k + 2, 7);
-            each += QRect(3 * k, 5, 2, 2);
+    // Given part of a picture, the canvas draws there exactly what it draws on the whole, in the
+    // same coordinates, and nothing around it: the window repaints its board a rectangle at a
+    // time, straight into its own pixels.
+    void aTargetOfPartOfThePictureDrawsOnlyThere_data() { primitives_data(); }
+    void aTargetOfPartOfThePictureDrawsOnlyThere() {
+        QFETCH(Drawing, drawing);
+        QImage whole(6, 5, QImage::Format_RGB32);
+        whole.fill(Untouched);
+        BoardCanvas all(&whole);
+        all.Pen.Color = PenColor;
+        all.Brush.Color = BrushColor;
+        drawing(all);
+        for (const QRect part : {QRect(1, 1, 3, 2), QRect(0, 3, 6, 2), QRect(4, 0, 2, 5)}) {
+            QImage pixels(6, 5, QImage::Format_RGB32);
+            pixels.fill(Untouched);
+            BoardCanvas canvas;
+            const qsizetype stride = pixels.bytesPerLine() / qsizetype(sizeof(QRgb));
+            canvas.SetTarget(reinterpret_cast<QRgb*>(pixels.bits()) + part.top() * stride +
+                                 part.left(),
+                             stride, part);
+            canvas.Pen.Color = PenColor;
+            canvas.Brush.Color = BrushColor;
+            drawing(canvas);
+            for (int y = 0; y < 5; ++y) {
+                for (int x = 0; x < 6; ++x) {
+                    QCOMPARE(pixels.pixel(x, y),
+                             part.contains(x, y) ? whole.pixel(x, y) : Untouched);
+                }
+            }
         }
-        QCOMPARE(canvas.TakeTouched(), each);
-        for (int k = 0; k <= BoardCanvas::TouchedRects; ++k) {
-            canvas.Ellipse(3 * k, 5 + k % 3, 3 * k + 2, 7 + k % 3);
-        }
-        QCOMPARE(canvas.TakeTouched(), QRegion(0, 5, 3 * BoardCanvas::TouchedRects + 2, 4));
     }
 
     // The inside of every ellipse is the set of pixels whose centres lie in the inscribed

@@ -12,12 +12,14 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
 
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -154,7 +156,8 @@ class GameTest : public QObject {
     }
 
     // A tick repaints the discs that changed and the count, not the board around them, nor the
-    // client area under the count.
+    // client area under the count. Within a row the repaint may join changed discs across the
+    // few between them, which costs less than a rectangle more; rows without a change stay.
     void tickRepaintsOnlyWhatChanged() {
         PaintRegions regions, count;
         GameFixture game;
@@ -171,10 +174,52 @@ class GameTest : public QObject {
         for (auto [c, r] : {std::pair{4, 5}, {6, 5}, {5, 4}, {5, 6}}) {
             QVERIFY(regions.painted.contains(box(c, r)));
         }
-        QVERIFY(!regions.painted.intersects(box(5, 5))); // live before and after
-        QVERIFY(!regions.painted.intersects(box(20, 20)));
+        for (auto [c, r] : {std::pair{5, 3}, {5, 7}, {20, 20}}) {
+            QVERIFY(!regions.painted.intersects(box(c, r)));
+        }
         QTRY_VERIFY(!count.painted.isEmpty());
         QVERIFY(!regions.painted.intersects(form.Labelpok->geometry()));
+    }
+
+    // What the window's own pixels show after every tick of a busy board, painted straight into
+    // them a region at a time, is the board's picture: no changed disc left out of a repaint and
+    // none painted wrong, at a zoom as at none.
+    void windowShowsThePictureAfterEveryTick_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("0.8") << 0.8;
+    }
+    void windowShowsThePictureAfterEveryTick() {
+        QFETCH(double, zoom);
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ApplyScale(1, zoom);
+        form.N4Click();
+        std::mt19937 random(25);
+        for (int c = 0; c < BoardCols; ++c) {
+            for (int r = 0; r < BoardRows; ++r) {
+                if (random() % 3 == 0) {
+                    form.FormClick(c, r);
+                }
+            }
+        }
+        form.N1Click();
+        const QSize board = form.Client->Picture().size();
+        for (int tick = 0; tick < 40; ++tick) {
+            game.Tick();
+            QCoreApplication::processEvents();
+            const QRect client(form.Client->mapTo(&form, QPoint(0, 0)), board);
+            const QImage shown = form.screen()
+                                     ->grabWindow(form.winId(), client.x(), client.y(),
+                                                  client.width(), client.height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            const QRect above(0, 0, board.width(), form.Label1->y()); // the labels paint themselves
+            QVERIFY2(shown.copy(above) == form.Client->Picture().copy(above),
+                     qPrintable(QString("tick %1").arg(tick)));
+        }
     }
 
     // The picture is the same with the keyboard focus and without: the window's activation, or
@@ -379,11 +424,12 @@ class GameTest : public QObject {
             const QImage before = form.Client->Picture();
             (form.*handler)();
             QCOMPARE(ColorIndex, index);
+            const QImage after = form.Client->Picture();
             for (int c = 0; c < BoardCols; ++c) {
                 for (int r = 0; r < BoardRows; ++r) {
                     const QRgb expected =
                         IsAlive(c, r) ? CellPalette[index - 1] : before.pixel(CellCentre(c, r));
-                    QCOMPARE(game.Disc(c, r), expected);
+                    QCOMPARE(GameFixture::Disc(after, c, r), expected);
                 }
             }
         }

@@ -49,7 +49,7 @@ class GeometryTest : public QObject {
         picture_ = QImage(int(std::ceil(ClientSize.width() * scale)),
                           int(std::ceil(ClientSize.height() * scale)), QImage::Format_RGB32);
         picture_.fill(Background);
-        surface_.emplace(&picture_, geometry);
+        surface_.emplace(geometry);
         const SurfaceBinding binding(*surface_);
         ClearBoard();
         DrawBoardFrame();
@@ -60,6 +60,8 @@ class GeometryTest : public QObject {
                 DrawLiveCell(c, r);
             }
         }
+        BoardCanvas canvas(&picture_);
+        PaintSurface(*surface_, canvas, picture_.rect());
     }
 
   private slots:

@@ -122,12 +122,14 @@ class ModelTest : public QObject {
         const int boxes = int(form.findChildren<QMessageBox*>().size());
         if (boxes != model.failures)
             return differ("error boxes", boxes, model.failures);
+        const QImage picture = form.Client->Picture();
         for (int c = 0; c < Cols; ++c) {
             for (int r = 0; r < Rows; ++r) {
                 const QRgb expected = !model.drawn        ? TForm1::SkyBlue
                                       : model.cells[c][r] ? Colours[model.colour - 1]
                                                           : qRgb(255, 255, 255);
-                if (IsAlive(c, r) != model.cells[c][r] || game.Disc(c, r) != expected) {
+                if (IsAlive(c, r) != model.cells[c][r] ||
+                    GameFixture::Disc(picture, c, r) != expected) {
                     return QString("cell (%1, %2) differs").arg(c).arg(r);
                 }
             }

@@ -1,10 +1,12 @@
-// The board as the painter draws it, pixel by pixel, on a picture the size of the window's.
+// The board as the painter draws it, pixel by pixel, on a picture the size of the window's, and the
+// region it gives the window to repaint.
 #include "painter.h"
 
 #include <QTest>
 
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,32 @@ void DrawOneByOne(int c, int r, Cell state) {
     }
 }
 
+// The board drawn at once by the canvas's operations, as the painter's algorithms say, with no
+// record of what it shows: what every painted picture must equal.
+struct DrawnAtOnce {
+    QImage picture{ClientSize, QImage::Format_RGB32};
+    BoardCanvas canvas{&picture};
+    DrawnAtOnce() { picture.fill(Background); }
+    void Frame() {
+        canvas.Pen.Color = Black;
+        canvas.Brush.Color = White;
+        canvas.Rectangle(15, 15, 655, 515);
+        for (int x = 0; x + 20 < 655; x += 20) {
+            canvas.MoveTo(x + 15, 15);
+            canvas.LineTo(x + 15, 515);
+        }
+        for (int y = 0; y + 20 < 515; y += 20) {
+            canvas.MoveTo(15, y + 15);
+            canvas.LineTo(655, y + 15);
+        }
+    }
+    void Disc(int c, int r, QRgb fill) {
+        canvas.Brush.Color = fill;
+        canvas.Pen.Color = White;
+        canvas.Ellipse(20 * c + 16, 20 * r + 16, 20 * c + 34, 20 * r + 34);
+    }
+};
+
 } // namespace
 
 class PainterTest : public QObject {
@@ -38,12 +66,18 @@ class PainterTest : public QObject {
 
     QImage picture_{ClientSize, QImage::Format_RGB32};
     std::optional<BoardSurface> surface_; // fresh for each test, which binds it for its drawing
-    BoardCanvas& Canvas() { return surface_->Canvas; }
+
+    // The surface painted whole on the background, as the window paints it.
+    const QImage& Painted() {
+        picture_.fill(Background);
+        BoardCanvas canvas(&picture_);
+        PaintSurface(*surface_, canvas, picture_.rect());
+        return picture_;
+    }
 
     QImage FrameOnly() {
-        picture_.fill(Background);
         DrawBoardFrame();
-        return picture_;
+        return Painted();
     }
 
   private slots:
@@ -51,13 +85,14 @@ class PainterTest : public QObject {
         picture_.fill(Background);
         ClearBoard();
         ColorIndex = LastColor;
-        surface_.emplace(&picture_);
+        surface_.emplace();
     }
     void cleanup() { surface_.reset(); }
 
     void frameAndGridLines() {
         const SurfaceBinding binding(*surface_);
         DrawBoardFrame();
+        Painted();
         for (int y = 0; y < picture_.height(); ++y) {
             for (int x = 0; x < picture_.width(); ++x) {
                 const bool inField =
@@ -67,7 +102,7 @@ class PainterTest : public QObject {
                          qPrintable(QString("(%1, %2)").arg(x).arg(y)));
             }
         }
-        QCOMPARE(Canvas().TakeTouched(), QRegion(15, 15, 640, 500));
+        QCOMPARE(surface_->TakeChanged(), QRegion(15, 15, 640, 500));
     }
 
     // On the bare background a live disc fills its whole 18 x 18 box with a white rim around the
@@ -86,8 +121,8 @@ class PainterTest : public QObject {
         ColorIndex = 1;
         DrawLiveCell(c, r);
         const QRect box = DiscBox(c, r);
-        QCOMPARE(Canvas().TakeTouched(), QRegion(box));
-        const QImage disc = picture_.copy(box);
+        QCOMPARE(surface_->TakeChanged(), QRegion(box));
+        const QImage disc = Painted().copy(box);
         QVERIFY(disc == disc.mirrored(true, false));
         QVERIFY(disc == disc.mirrored(false, true));
         QCOMPARE(disc.pixel(0, 9), White); // the rim reaches each side of the box
@@ -126,6 +161,7 @@ class PainterTest : public QObject {
         const QImage frame = FrameOnly();
         DrawLiveCell(0, 0);
         DrawLiveCell(31, 24);
+        Painted();
         for (int y = 0; y < picture_.height(); ++y) {
             for (int x = 0; x < picture_.width(); ++x) {
                 if (!DiscBox(0, 0).contains(x, y) && !DiscBox(31, 24).contains(x, y)) {
@@ -143,9 +179,9 @@ class PainterTest : public QObject {
         const SurfaceBinding binding(*surface_);
         const QImage frame = FrameOnly();
         DrawLiveCell(5, 6);
-        QVERIFY(picture_ != frame);
+        QVERIFY(Painted() != frame);
         DrawDeadCell(5, 6);
-        QVERIFY(picture_ == frame);
+        QVERIFY(Painted() == frame);
     }
 
     void paletteColours_data() {
@@ -163,7 +199,7 @@ class PainterTest : public QObject {
         QFETCH(QRgb, color);
         ColorIndex = index;
         DrawLiveCell(3, 3);
-        QCOMPARE(picture_.pixel(DiscBox(3, 3).center()), color);
+        QCOMPARE(Painted().pixel(DiscBox(3, 3).center()), color);
     }
 
     void recolorRepaintsExactlyTheLiveCells() {
@@ -179,128 +215,227 @@ class PainterTest : public QObject {
         for (auto [c, r] : {std::pair{0, 0}, {4, 9}, {31, 24}}) {
             DrawLiveCell(c, r);
         }
-        const QImage expected = picture_;
+        const QImage expected = Painted();
         FrameOnly();
         ColorIndex = 2;
         RecolorLiveCells();
         ColorIndex = 4;
-        Canvas().TakeTouched();
+        surface_->TakeChanged();
         RecolorLiveCells();
-        QVERIFY(picture_ == expected);
-        QCOMPARE(Canvas().TakeTouched(), QRegion(DiscBox(0, 0)) + DiscBox(4, 9) + DiscBox(31, 24));
+        QVERIFY(Painted() == expected);
+        QCOMPARE(surface_->TakeChanged(), QRegion(DiscBox(0, 0)) + DiscBox(4, 9) + DiscBox(31, 24));
     }
 
     void recolorOnADeadBoardDrawsNothing() {
         const SurfaceBinding binding(*surface_);
         const QImage frame = FrameOnly();
-        Canvas().TakeTouched();
+        surface_->TakeChanged();
         ColorIndex = 3;
         RecolorLiveCells();
-        QVERIFY(picture_ == frame);
-        QCOMPARE(Canvas().TakeTouched(), QRegion());
+        QVERIFY(Painted() == frame);
+        QCOMPARE(surface_->TakeChanged(), QRegion());
     }
 
     void oneByOneSinkDrawsEachReport() {
         const SurfaceBinding binding(*surface_);
         const QImage frame = FrameOnly();
-        DrawOneByOne(8, 8, Live);
-        QCOMPARE(picture_.pixel(DiscBox(8, 8).center()), Black);
-        DrawOneByOne(8, 8, Dead);
-        QVERIFY(picture_ == frame);
+        DrawCell(8, 8, Live);
+        QCOMPARE(Painted().pixel(DiscBox(8, 8).center()), Black);
+        DrawCell(8, 8, Dead);
+        QVERIFY(Painted() == frame);
     }
 
-    // A disc that already shows its colour is not drawn again, and the picture still comes out
-    // exactly as if every disc were drawn: a random run against a surface that forgets before
-    // every disc what its discs show, so that it draws each one.
-    void skippedDiscsLeaveThePictureExact() {
+    // What the surface records comes out, painted, exactly as the canvas's operations draw the
+    // board at once, as a random run goes: the field, discs in every colour, recolourings, and
+    // discs drawn before there is a field. Drawn again in the colour it shows, a disc changes
+    // nothing.
+    void paintedBoardIsTheBoardDrawnAtOnce() {
         const SurfaceBinding binding(*surface_);
-        QImage everyDisc(picture_.size(), QImage::Format_RGB32);
-        everyDisc.fill(Background);
-        BoardSurface forgetful(&everyDisc);
-        const auto forget = [&forgetful] {
-            for (auto& column : forgetful.Shown) {
-                column.fill(BoardSurface::NotDrawn);
-            }
-        };
+        DrawnAtOnce atOnce;
         std::mt19937 random(11);
         const auto chance = [&random](int n) { return int(random() % unsigned(n)); };
-        for (int step = 0; step < 4000; ++step) {
+        for (int step = 0; step < 3000; ++step) {
             const int c = chance(BoardCols), r = chance(BoardRows), kind = chance(100);
             if (kind == 0) {
                 ColorIndex = FirstColor + chance(LastColor);
             } else if (kind < 3) {
                 ToggleCell(c, r);
             }
-            const auto draw = [&] {
-                if (kind < 2) {
-                    DrawBoardFrame();
-                } else if (kind < 4) {
-                    RecolorLiveCells();
-                } else {
-                    DrawOneByOne(c, r, kind < 50 ? Live : Dead);
+            if (kind < 2 && step > 20) { // the first steps draw before the field
+                DrawBoardFrame();
+                atOnce.Frame();
+            } else if (kind < 4) {
+                RecolorLiveCells();
+                for (int col = 0; col < BoardCols; ++col) {
+                    for (int row = 0; row < BoardRows; ++row) {
+                        if (IsAlive(col, row)) {
+                            atOnce.Disc(col, row, CellPalette[ColorIndex - 1]);
+                        }
+                    }
                 }
-            };
-            draw();
-            forget();
-            const SurfaceBinding other(forgetful);
-            draw();
-            QVERIFY2(picture_ == everyDisc, qPrintable(QString("step %1").arg(step)));
+            } else {
+                const bool live = kind < 50;
+                DrawOneByOne(c, r, live ? Live : Dead);
+                atOnce.Disc(c, r, live ? CellPalette[ColorIndex - 1] : White);
+            }
+            if (step % 10 == 0) {
+                QVERIFY2(Painted() == atOnce.picture, qPrintable(QString("step %1").arg(step)));
+            }
         }
-        // Drawn again in the colour it shows, a disc touches nothing.
-        DrawLiveCell(3, 4);
-        Canvas().TakeTouched();
         DrawLiveCell(3, 4);
         DrawDeadCell(9, 9);
-        QCOMPARE(Canvas().TakeTouched(), QRegion());
-        QCOMPARE(Canvas().Pen.Color, White); // the tools are set as a drawing would set them
-        QCOMPARE(Canvas().Brush.Color, White);
+        surface_->TakeChanged();
+        DrawLiveCell(3, 4);
+        DrawDeadCell(9, 9);
+        QCOMPARE(surface_->TakeChanged(), QRegion());
     }
 
-    // A step's discs queued and drawn row by row come out as drawn one by one in the step's
-    // own order: the same picture and the same region to repaint, generation after generation
-    // and across a colour change.
-    void queuedStepDrawsAsTheStepDoes() {
+    // Painted a rectangle at a time into the window's own pixels, each clipped to its rectangle,
+    // the board comes out as painted whole, at every scale and for rectangles of every kind: a
+    // disc's box, a run across lines, the frame's edge, the background beyond.
+    void paintedInRectanglesAsPaintedWhole_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+    void paintedInRectanglesAsPaintedWhole() {
+        QFETCH(double, scale);
+        surface_.emplace(BoardGeometry::At(scale));
         const SurfaceBinding binding(*surface_);
-        QImage direct(picture_.size(), QImage::Format_RGB32);
-        direct.fill(Background);
-        BoardSurface oneByOne(&direct);
-        {
-            const SurfaceBinding other(oneByOne);
-            DrawBoardFrame();
-            oneByOne.Canvas.TakeTouched();
-        }
+        const QSize size(int(ClientSize.width() * scale), int(ClientSize.height() * scale));
+        QImage whole(size, QImage::Format_RGB32);
+        whole.fill(Background);
+        std::mt19937 random(3);
         DrawBoardFrame();
-        Canvas().TakeTouched();
-        std::mt19937 random(5);
+        ColorIndex = 1;
+        for (int k = 0; k < 300; ++k) {
+            DrawLiveCell(int(random() % BoardCols), int(random() % BoardRows));
+        }
+        BoardCanvas all(&whole);
+        PaintSurface(*surface_, all, whole.rect());
+        QImage pieces(size, QImage::Format_RGB32);
+        pieces.fill(Background);
+        BoardCanvas canvas;
+        const qsizetype stride = pieces.bytesPerLine() / qsizetype(sizeof(QRgb));
+        const BoardGeometry& g = surface_->Geometry;
+        std::vector<QRect> areas{g.DiscBox(0, 0), g.DiscBox(31, 24),
+                                 QRect(g.DiscBox(2, 3).topLeft(), g.DiscBox(9, 3).bottomRight()),
+                                 QRect(0, 0, size.width(), g.Origin + 3),
+                                 QRect(g.FieldRight() - 4, 0, 20, size.height())};
+        for (int y = 0; y < size.height(); y += 37) { // and the rest, in odd rectangles
+            for (int x = 0; x < size.width(); x += 53) {
+                areas.emplace_back(x, y, 53, 37);
+            }
+        }
+        for (const QRect& area : areas) {
+            const QRect part = area & pieces.rect();
+            canvas.SetTarget(reinterpret_cast<QRgb*>(pieces.bits()) + part.top() * stride +
+                                 part.left(),
+                             stride, part);
+            PaintSurface(*surface_, canvas, part);
+            QVERIFY2(pieces.copy(part) == whole.copy(part),
+                     qPrintable(QString("%1, %2, %3 x %4")
+                                    .arg(part.x())
+                                    .arg(part.y())
+                                    .arg(part.width())
+                                    .arg(part.height())));
+        }
+        QVERIFY(pieces == whole);
+    }
+
+    // The region to repaint after discs change: every changed disc's box, in one band a row of
+    // discs, with runs joined where the pixels between them cost less than a rectangle more,
+    // and the bounding box where that costs less than the bands.
+    void changedDiscsGoAsTheCheapestRegion_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QList<QPoint>>("discs");
+        QTest::addColumn<QList<QRect>>("rects"); // disc boxes, from the first one's to the last's
+        const auto run = [](double scale, int c1, int c2, int r) {
+            const BoardGeometry g = BoardGeometry::At(scale);
+            return QRect(g.DiscBox(c1, r).topLeft(), g.DiscBox(c2, r).bottomRight());
+        };
+        QTest::newRow("one disc") << 1.0 << QList<QPoint>{{4, 5}}
+                                  << QList<QRect>{run(1, 4, 4, 5)};
+        QTest::newRow("neighbours join across their line")
+            << 1.0 << QList<QPoint>{{4, 5}, {5, 5}} << QList<QRect>{run(1, 4, 5, 5)};
+        QTest::newRow("at 1, runs seven cells apart join")
+            << 1.0 << QList<QPoint>{{2, 5}, {9, 5}} << QList<QRect>{run(1, 2, 9, 5)};
+        QTest::newRow("at 1, eight cells apart they do not")
+            << 1.0 << QList<QPoint>{{2, 5}, {10, 5}, {2, 20}}
+            << QList<QRect>{run(1, 2, 2, 5), run(1, 10, 10, 5), run(1, 2, 2, 20)};
+        QTest::newRow("at 2, across one cell")
+            << 2.0 << QList<QPoint>{{2, 5}, {4, 5}} << QList<QRect>{run(2, 2, 4, 5)};
+        QTest::newRow("at 2, not across two")
+            << 2.0 << QList<QPoint>{{2, 5}, {5, 5}, {2, 20}}
+            << QList<QRect>{run(2, 2, 2, 5), run(2, 5, 5, 5), run(2, 2, 2, 20)};
+        QTest::newRow("rows far apart stay apart")
+            << 1.0 << QList<QPoint>{{3, 1}, {20, 15}}
+            << QList<QRect>{run(1, 3, 3, 1), run(1, 20, 20, 15)};
+        QTest::newRow("a disc above another: their box")
+            << 1.0 << QList<QPoint>{{3, 1}, {3, 2}}
+            << QList<QRect>{QRect(UnitGeometry.DiscBox(3, 1).topLeft(),
+                                  UnitGeometry.DiscBox(3, 2).bottomRight())};
+        QList<QPoint> crowded;
+        for (int c = 0; c < BoardCols; c += 2) {
+            for (int r = 0; r < 6; ++r) {
+                crowded << QPoint(c + r % 2, r);
+            }
+        }
+        QTest::newRow("rows of many discs: one box")
+            << 1.0 << crowded
+            << QList<QRect>{QRect(UnitGeometry.DiscBox(0, 0).topLeft(),
+                                  UnitGeometry.DiscBox(31, 5).bottomRight())};
+    }
+    void changedDiscsGoAsTheCheapestRegion() {
+        QFETCH(double, scale);
+        QFETCH(QList<QPoint>, discs);
+        QFETCH(QList<QRect>, rects);
+        surface_.emplace(BoardGeometry::At(scale));
+        const SurfaceBinding binding(*surface_);
+        DrawBoardFrame();
+        surface_->TakeChanged();
+        for (QPoint disc : discs) {
+            DrawLiveCell(disc.x(), disc.y());
+        }
+        const QRegion region = surface_->TakeChanged();
+        QCOMPARE(QList<QRect>(region.begin(), region.end()), rects);
+        for (QPoint disc : discs) {
+            QVERIFY(region.contains(surface_->Geometry.DiscBox(disc.x(), disc.y())));
+        }
+        QCOMPARE(surface_->TakeChanged(), QRegion());
+    }
+
+    // A busy tick on a random board: the bands cost less than the box, and the box is not sent.
+    void busyTickGoesAsBands() {
+        surface_.emplace(BoardGeometry::At(2));
+        const SurfaceBinding binding(*surface_);
+        DrawBoardFrame();
+        surface_->TakeChanged();
+        std::mt19937 random(25);
         for (auto& column : Board) {
             for (auto& cell : column) {
                 cell = random() % 3 == 0 ? Live : Dead;
             }
         }
-        for (int generation = 0; generation < 40; ++generation) {
-            if (generation == 20) {
-                ColorIndex = 2;
-            }
-            Cell before[BoardCols][BoardRows];
-            std::copy(&Board[0][0], &Board[0][0] + BoardCols * BoardRows, &before[0][0]);
-            StepBoard(QueueCell);
-            DrawQueuedCells();
-            std::copy(&before[0][0], &before[0][0] + BoardCols * BoardRows, &Board[0][0]);
-            {
-                const SurfaceBinding other(oneByOne);
-                StepBoard(DrawOneByOne);
-                QCOMPARE(Canvas().TakeTouched(), oneByOne.Canvas.TakeTouched());
-            }
-            QVERIFY2(picture_ == direct, qPrintable(QString("generation %1").arg(generation)));
+        RecolorLiveCells();
+        surface_->TakeChanged();
+        StepBoard(DrawCell);
+        const QRegion region = surface_->TakeChanged();
+        QVERIFY(region.rectCount() > 1);
+        qint64 area = 0;
+        for (const QRect& rect : region) {
+            area += qint64(rect.width()) * rect.height();
         }
-        DrawQueuedCells(); // nothing queued: nothing drawn
-        QCOMPARE(Canvas().TakeTouched(), QRegion());
+        const QRect box = region.boundingRect();
+        QVERIFY2(area < qint64(box.width()) * box.height() / 2,
+                 qPrintable(QString("%1 rectangles, %2 pixels").arg(region.rectCount()).arg(area)));
     }
 
     void unboundPainterDrawsNothing() {
         DrawBoardFrame();
         DrawLiveCell(0, 0);
-        QCOMPARE(picture_.pixel(20, 20), Background);
+        QCOMPARE(Painted().pixel(20, 20), Background);
     }
 };
 

@@ -36,8 +36,11 @@ struct GameFixture {
         }
     }
 
-    // The disc colour of cell (c, r) in the window's picture.
-    QRgb Disc(int c, int r) const { return form->Client->Picture().pixel(CellCentre(c, r)); }
+    // The disc colour of cell (c, r) in what the window shows, or in picture, a Picture() taken.
+    QRgb Disc(int c, int r) const { return Disc(form->Client->Picture(), c, r); }
+    static QRgb Disc(const QImage& picture, int c, int r) {
+        return picture.pixel(CellCentre(c, r));
+    }
 
     // Where a client pixel is in the window.
     QPoint InWindow(QPoint at) const { return form->Client->mapTo(form.get(), at); }

@@ -2,14 +2,14 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
 
 ClientArea::ClientArea(QSize size, QColor background, const bool& boardReady, QWidget* parent)
-    : QWidget(parent), size_(size), picture_(size, QImage::Format_RGB32), surface_(&picture_),
-      background_(background), boardReady_(boardReady) {
-    picture_.fill(background);
+    : QWidget(parent), size_(size), pixels_(size), background_(background),
+      boardReady_(boardReady) {
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted below
     setFocusPolicy(Qt::StrongFocus);       // by Tab or by a click, for the cursor's keys
 }
@@ -18,10 +18,9 @@ void ClientArea::SetScale(double devicePixelRatio, double zoom) {
     devicePixelRatio_ = devicePixelRatio;
     zoom_ = zoom;
     const QSize logical = sizeHint();
-    picture_ = QImage(int(std::ceil(logical.width() * devicePixelRatio)),
-                      int(std::ceil(logical.height() * devicePixelRatio)), QImage::Format_RGB32);
-    picture_.fill(background_);
-    surface_ = BoardSurface(&picture_, BoardGeometry::At(devicePixelRatio * zoom));
+    pixels_ = QSize(int(std::ceil(logical.width() * devicePixelRatio)),
+                    int(std::ceil(logical.height() * devicePixelRatio)));
+    surface_ = BoardSurface(BoardGeometry::At(devicePixelRatio * zoom));
     updateGeometry();
     update();
 }
@@ -30,14 +29,7 @@ QSize ClientArea::sizeHint() const {
     return {qRound(size_.width() * zoom_), qRound(size_.height() * zoom_)};
 }
 
-// The smallest whole rectangle of the other kind of pixels that covers the given one.
-QRect ClientArea::ToDevice(const QRect& logical) const {
-    const double d = devicePixelRatio_;
-    const int left = int(std::floor(logical.left() * d)), top = int(std::floor(logical.top() * d));
-    return {left, top, int(std::ceil((logical.left() + logical.width()) * d)) - left,
-            int(std::ceil((logical.top() + logical.height()) * d)) - top};
-}
-
+// The smallest whole rectangle of logical pixels that covers the given one of the board's.
 QRect ClientArea::ToLogical(const QRect& device) const {
     const double d = devicePixelRatio_;
     const int left = int(std::floor(device.left() / d)), top = int(std::floor(device.top() / d));
@@ -57,36 +49,99 @@ void ClientArea::UpdatePicture(const QRegion& device) {
     update(logical);
 }
 
-// Only the rectangles asked for, after a tick the discs that changed, copied pixel for pixel:
-// the painter works in the screen's own pixels here.
+// Where the painter paints into an image of the window's pixels at this area's scale, whole
+// pixels apart from this area's, the board is painted straight into it: the window's backing
+// store, while Qt repaints. Anything else, a grab or a scaled or fractional place, takes a picture
+// of the rectangle first.
+std::optional<ClientArea::Target> ClientArea::TargetOf(QPainter& painter) const {
+    QPaintDevice* device =
+        painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return std::nullopt;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    const bool pixelsAsDrawn = format == QImage::Format_RGB32 ||
+                               format == QImage::Format_ARGB32 ||
+                               format == QImage::Format_ARGB32_Premultiplied;
+    const QTransform& toDevice = painter.deviceTransform();
+    const QPointF origin(toDevice.dx(), toDevice.dy());
+    if (!pixelsAsDrawn || toDevice.type() > QTransform::TxScale ||
+        toDevice.m11() != devicePixelRatio_ || toDevice.m22() != devicePixelRatio_ ||
+        origin != QPointF(origin.toPoint())) {
+        return std::nullopt;
+    }
+    return Target{image, origin.toPoint()};
+}
+
+// The background where the board's field is not, then the board.
+void ClientArea::PaintArea(BoardCanvas& canvas, const QRect& area) const {
+    const BoardGeometry& g = Geometry();
+    const QRect field(g.Origin, g.Origin, g.FieldRight() - g.Origin, g.FieldBottom() - g.Origin);
+    const QRgb background = background_.rgb();
+    if (surface_.Field && field.contains(area)) {
+        // all field
+    } else if (surface_.Field) {
+        for (const QRect& rect : QRegion(area).subtracted(field)) {
+            canvas.Fill(rect, background);
+        }
+    } else {
+        canvas.Fill(area, background);
+    }
+    PaintSurface(surface_, canvas, area);
+}
+
+// Only the rectangles asked for, after a tick the discs that changed, painted pixel for pixel: the
+// painter works in the screen's own pixels here.
 void ClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    const std::optional<Target> target = TargetOf(painter);
     const double d = devicePixelRatio_;
-    painter.setWorldTransform(QTransform::fromScale(1 / d, 1 / d));
-    QRegion beyond; // a window made larger from outside: plain background there
-    for (const QRect& area : event->region()) {
-        const QRect device = ToDevice(area);
-        const QRect shown = device & picture_.rect();
-        if (!shown.isEmpty()) { // a null source rectangle would mean the whole picture
-            // Clipped to the one rectangle, the copy is a plain blit; under the whole region's
-            // clip Qt would spread it over a pool of threads.
-            painter.setClipRect(shown);
-            painter.drawImage(shown.topLeft(), picture_, shown);
+    for (const QRect& logical : event->region()) {
+        // The pixels that Qt's clip gives this rectangle: each edge scaled and rounded.
+        const QRect area(QPoint(qRound(logical.left() * d), qRound(logical.top() * d)),
+                         QPoint(qRound((logical.left() + logical.width()) * d) - 1,
+                                qRound((logical.top() + logical.height()) * d) - 1));
+        if (target) {
+            // bits() detaches nothing: the painter has the image to itself already.
+            const QRect shown = area & target->image->rect().translated(-target->origin);
+            if (shown.isEmpty()) {
+                continue;
+            }
+            const qsizetype stride = target->image->bytesPerLine() / qsizetype(sizeof(QRgb));
+            QRgb* const corner = reinterpret_cast<QRgb*>(target->image->bits()) +
+                                 (target->origin.y() + shown.top()) * stride +
+                                 (target->origin.x() + shown.left());
+            canvas_.SetTarget(corner, stride, shown);
+            PaintArea(canvas_, shown);
+        } else {
+            QImage picture(area.size(), QImage::Format_RGB32);
+            canvas_.SetTarget(reinterpret_cast<QRgb*>(picture.bits()),
+                              picture.bytesPerLine() / qsizetype(sizeof(QRgb)), area);
+            PaintArea(canvas_, area);
+            painter.save();
+            painter.setWorldTransform(QTransform::fromScale(1 / d, 1 / d));
+            painter.drawImage(area.topLeft(), picture);
+            painter.restore();
         }
-        beyond += QRegion(device).subtracted(picture_.rect());
     }
-    painter.setClipping(false);
-    for (const QRect& rect : beyond) {
-        painter.fillRect(rect, background_);
-    }
+    canvas_.SetTarget(nullptr, 0, QRect());
     const QRect cursor = cursor_.Rect(Geometry());
     if (cursor_.Shown() && event->region().intersects(ToLogical(cursor))) {
+        painter.setWorldTransform(QTransform::fromScale(1 / d, 1 / d));
         cursor_.Paint(painter, Geometry());
     }
     if (!painted_) {
         painted_ = true;
         emit FirstPainted();
     }
+}
+
+QImage ClientArea::Picture() const {
+    QImage picture(pixels_, QImage::Format_RGB32);
+    BoardCanvas canvas(&picture);
+    PaintArea(canvas, picture.rect());
+    return picture;
 }
 
 QRect ClientArea::CellRect(int c, int r) const {

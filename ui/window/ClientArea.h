@@ -1,10 +1,11 @@
-// The window's client area: owns the off-screen picture that the game draws into and shows it,
-// background colour beyond it, and turns a left click on a cell into that cell. Once the board
-// is there, it moves the keyboard's cell cursor with the arrow keys, Home, End and the Page keys,
-// and chooses its cell with Space or Enter, as a click would. The picture is kept at the screen's
-// own pixels, its board drawn by a geometry for that scale, so that it is shown pixel for pixel and
-// never stretched. It knows nothing of screen readers: its signals say what happened, for whoever
-// tells them.
+// The window's client area: shows the board that the game draws, background colour around it, and
+// turns a left click on a cell into that cell. Once the board is there, it moves the keyboard's
+// cell cursor with the arrow keys, Home, End and the Page keys, and chooses its cell with Space or
+// Enter, as a click would. The board is painted straight into the window's own pixels, from what
+// the painter says it shows, only where it changed or the window system asks: no picture of it is
+// kept besides. It is drawn at the screen's own pixels, by a geometry for that scale, so that it
+// is never stretched. It knows nothing of screen readers: its signals say what happened, for
+// whoever tells them.
 #pragma once
 
 #include "BoardCursor.h"
@@ -12,6 +13,8 @@
 
 #include <QImage>
 #include <QWidget>
+
+#include <optional>
 
 class ClientArea : public QWidget {
     Q_OBJECT
@@ -21,7 +24,8 @@ class ClientArea : public QWidget {
     // the cursor's keys work while boardReady holds.
     ClientArea(QSize size, QColor background, const bool& boardReady, QWidget* parent = nullptr);
 
-    const QImage& Picture() const { return picture_; }
+    // What the area shows without the cursor, painted anew, at the screen's pixels.
+    QImage Picture() const;
     const BoardGeometry& Geometry() const { return surface_.Geometry; }
     const BoardCursor& Cursor() const { return cursor_; }
     bool BoardReady() const { return boardReady_; }
@@ -30,21 +34,20 @@ class ClientArea : public QWidget {
     QRect CellRect(int c, int r) const;
     bool CellAt(QPointF logical, int& c, int& r) const;
 
-    // A new picture at devicePixelRatio picture pixels per logical pixel (the screen's) and a
-    // zoom that fits a small screen, all background: whoever drew the old one draws the board
-    // again.
+    // The board at devicePixelRatio of its pixels per logical pixel (the screen's) and a zoom that
+    // fits a small screen, all background: whoever drew the old one draws the board again.
     void SetScale(double devicePixelRatio, double zoom);
 
-    QSize sizeHint() const override; // the picture's, in logical pixels
+    QSize sizeHint() const override; // the board's and the labels', in logical pixels
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // While one lives, the painter draws on this area's picture; when it goes, the area
-    // schedules one repaint of what was drawn, not per disc, and says that it drew.
+    // While one lives, the painter draws on this area's board; when it goes, the area schedules
+    // one repaint of what changed, not per disc, and says that it drew.
     class Drawing {
       public:
         explicit Drawing(ClientArea& area) : area_(area), binding_(area.surface_) {}
         ~Drawing() {
-            area_.UpdatePicture(area_.surface_.Canvas.TakeTouched());
+            area_.UpdatePicture(area_.surface_.TakeChanged());
             emit area_.Drawn();
         }
         Drawing(const Drawing&) = delete;
@@ -84,16 +87,25 @@ class ClientArea : public QWidget {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    QRect ToDevice(const QRect& logical) const;
     QRect ToLogical(const QRect& device) const;
-    void UpdatePicture(const QRegion& device); // schedules a repaint of those picture pixels
+    void UpdatePicture(const QRegion& device); // schedules a repaint of those board pixels
     bool BoardKey(int key, Qt::KeyboardModifiers modifiers); // false for a key it does not use
     void ShowCursor(bool shown);
+    // The window's own pixels that painter paints on, where this area's pixel (0, 0) is there, as
+    // a canvas may draw into them; none where it paints elsewhere or through a transformation.
+    struct Target {
+        QImage* image;
+        QPoint origin;
+    };
+    std::optional<Target> TargetOf(QPainter& painter) const;
+    // Paints the area's pixels of area, background and board, onto canvas.
+    void PaintArea(BoardCanvas& canvas, const QRect& area) const;
 
     QSize size_; // logical, at a zoom of 1
     double devicePixelRatio_ = 1, zoom_ = 1;
-    QImage picture_;
-    BoardSurface surface_; // draws into picture_, declared after it
+    QSize pixels_; // the area's size in its own pixels, at zoom_
+    BoardSurface surface_;
+    BoardCanvas canvas_; // kept, with the disc it has shaped, for every paint
     QColor background_;
     const bool& boardReady_;
     bool pressed_ = false;

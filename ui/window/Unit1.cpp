@@ -163,8 +163,7 @@ void TForm1::Timer1Timer() {
         return;
     }
     const ClientArea::Drawing drawing(*Client);
-    StepBoard(QueueCell);
-    DrawQueuedCells();
+    StepBoard(DrawCell);
     // Wraps at the 32-bit limit, as the counter always has, without signed overflow.
     Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1U);
     LabelLayout::ShowCount(Labelpok, QString::number(Generation));
