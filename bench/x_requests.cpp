@@ -42,9 +42,18 @@ void Count(std::uint64_t requests, std::uint64_t images, std::uint64_t bytes) {
     }
 }
 
-template <typename Function> Function Next(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+// libxcb's own function: from the library itself, which Qt's platform plugin may have loaded
+// where a search from here would not look.
+template <typename Function> Function Next(const char* library, const char* name) {
+    void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) {
+        handle = dlopen(library, RTLD_NOW);
+    }
+    return reinterpret_cast<Function>(dlsym(handle, name));
 }
+
+constexpr const char* Xcb = "libxcb.so.1";
+constexpr const char* XcbShm = "libxcb-shm.so.0";
 
 constexpr std::uint64_t BytesPerPixel = 4;
 
@@ -54,14 +63,14 @@ extern "C" {
 
 unsigned int xcb_send_request(xcb_connection_t* c, int flags, struct iovec* vector,
                               const xcb_protocol_request_t* request) {
-    static const auto next = Next<decltype(&xcb_send_request)>("xcb_send_request");
+    static const auto next = Next<decltype(&xcb_send_request)>(Xcb, "xcb_send_request");
     Count(1, 0, 0);
     return next(c, flags, vector, request);
 }
 
 uint64_t xcb_send_request64(xcb_connection_t* c, int flags, struct iovec* vector,
                             const xcb_protocol_request_t* request) {
-    static const auto next = Next<decltype(&xcb_send_request64)>("xcb_send_request64");
+    static const auto next = Next<decltype(&xcb_send_request64)>(Xcb, "xcb_send_request64");
     Count(1, 0, 0);
     return next(c, flags, vector, request);
 }
@@ -70,7 +79,7 @@ unsigned int xcb_send_request_with_fds(xcb_connection_t* c, int flags, struct io
                                        const xcb_protocol_request_t* request,
                                        unsigned int num_fds, int* fds) {
     static const auto next =
-        Next<decltype(&xcb_send_request_with_fds)>("xcb_send_request_with_fds");
+        Next<decltype(&xcb_send_request_with_fds)>(Xcb, "xcb_send_request_with_fds");
     Count(1, 0, 0);
     return next(c, flags, vector, request, num_fds, fds);
 }
@@ -79,7 +88,7 @@ uint64_t xcb_send_request_with_fds64(xcb_connection_t* c, int flags, struct iove
                                      const xcb_protocol_request_t* request, unsigned int num_fds,
                                      int* fds) {
     static const auto next =
-        Next<decltype(&xcb_send_request_with_fds64)>("xcb_send_request_with_fds64");
+        Next<decltype(&xcb_send_request_with_fds64)>(Xcb, "xcb_send_request_with_fds64");
     Count(1, 0, 0);
     return next(c, flags, vector, request, num_fds, fds);
 }
@@ -90,7 +99,7 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable
                                     uint16_t src_width, uint16_t src_height, int16_t dst_x,
                                     int16_t dst_y, uint8_t depth, uint8_t format,
                                     uint8_t send_event, xcb_shm_seg_t shmseg, uint32_t offset) {
-    static const auto next = Next<decltype(&xcb_shm_put_image)>("xcb_shm_put_image");
+    static const auto next = Next<decltype(&xcb_shm_put_image)>(XcbShm, "xcb_shm_put_image");
     Count(0, 1, std::uint64_t(src_width) * src_height * BytesPerPixel);
     return next(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height,
                 dst_x, dst_y, depth, format, send_event, shmseg, offset);
@@ -100,7 +109,7 @@ xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, xcb_drawabl
                                 xcb_gcontext_t gc, uint16_t width, uint16_t height, int16_t dst_x,
                                 int16_t dst_y, uint8_t left_pad, uint8_t depth,
                                 uint32_t data_len, const uint8_t* data) {
-    static const auto next = Next<decltype(&xcb_put_image)>("xcb_put_image");
+    static const auto next = Next<decltype(&xcb_put_image)>(Xcb, "xcb_put_image");
     Count(0, 1, std::uint64_t(width) * height * BytesPerPixel);
     return next(c, format, drawable, gc, width, height, dst_x, dst_y, left_pad, depth, data_len,
                 data);
