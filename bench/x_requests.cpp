@@ -34,6 +34,22 @@ Counts* Shared() {
     return counts;
 }
 
+void Count(std::uint64_t requests, std::uint64_t images, std::uint64_t bytes);
+
+// libxcb's request functions call one another: only the outermost call is a request.
+thread_local int depth = 0;
+
+struct Request {
+    Request() {
+        if (depth++ == 0) {
+            Count(1, 0, 0);
+        }
+    }
+    ~Request() { --depth; }
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+};
+
 void Count(std::uint64_t requests, std::uint64_t images, std::uint64_t bytes) {
     if (Counts* counts = Shared()) {
         counts->requests.fetch_add(requests, std::memory_order_relaxed);
@@ -64,14 +80,14 @@ extern "C" {
 unsigned int xcb_send_request(xcb_connection_t* c, int flags, struct iovec* vector,
                               const xcb_protocol_request_t* request) {
     static const auto next = Next<decltype(&xcb_send_request)>(Xcb, "xcb_send_request");
-    Count(1, 0, 0);
+    const Request counted;
     return next(c, flags, vector, request);
 }
 
 uint64_t xcb_send_request64(xcb_connection_t* c, int flags, struct iovec* vector,
                             const xcb_protocol_request_t* request) {
     static const auto next = Next<decltype(&xcb_send_request64)>(Xcb, "xcb_send_request64");
-    Count(1, 0, 0);
+    const Request counted;
     return next(c, flags, vector, request);
 }
 
@@ -80,7 +96,7 @@ unsigned int xcb_send_request_with_fds(xcb_connection_t* c, int flags, struct io
                                        unsigned int num_fds, int* fds) {
     static const auto next =
         Next<decltype(&xcb_send_request_with_fds)>(Xcb, "xcb_send_request_with_fds");
-    Count(1, 0, 0);
+    const Request counted;
     return next(c, flags, vector, request, num_fds, fds);
 }
 
@@ -89,7 +105,7 @@ uint64_t xcb_send_request_with_fds64(xcb_connection_t* c, int flags, struct iove
                                      int* fds) {
     static const auto next =
         Next<decltype(&xcb_send_request_with_fds64)>(Xcb, "xcb_send_request_with_fds64");
-    Count(1, 0, 0);
+    const Request counted;
     return next(c, flags, vector, request, num_fds, fds);
 }
 

@@ -88,6 +88,9 @@ void BoardCanvas::LineTo(int x, int y) {
         return;
     }
     if (from.x() == to.x()) {
+        if (from.x() < left_ || from.x() >= right_) {
+            return;
+        }
         const int first = std::max(std::min(from.y(), to.y() + 1), top_);
         const int end = std::min(std::max(from.y() + 1, to.y()), bottom_);
         for (int row = first; row < end; ++row) {

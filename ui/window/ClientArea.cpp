@@ -79,14 +79,12 @@ void ClientArea::PaintArea(BoardCanvas& canvas, const QRect& area) const {
     const BoardGeometry& g = Geometry();
     const QRect field(g.Origin, g.Origin, g.FieldRight() - g.Origin, g.FieldBottom() - g.Origin);
     const QRgb background = background_.rgb();
-    if (surface_.Field && field.contains(area)) {
-        // all field
-    } else if (surface_.Field) {
+    if (!surface_.Field) {
+        canvas.Fill(area, background);
+    } else if (!field.contains(area)) { // the field covers its own pixels
         for (const QRect& rect : QRegion(area).subtracted(field)) {
             canvas.Fill(rect, background);
         }
-    } else {
-        canvas.Fill(area, background);
     }
     PaintSurface(surface_, canvas, area);
 }
