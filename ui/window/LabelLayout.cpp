@@ -15,9 +15,10 @@ constexpr QPoint CountPosition{320, 520};
 constexpr QRgb LabelText = qRgb(0, 0, 0);
 
 // An empty count takes no room and is not measured: its font is not even looked up before a
-// count first shows, which keeps that work out of the start.
+// count first shows, which keeps that work out of the start. Fixed at its size, the count's new
+// text asks its parent for no new layout, which a tick would otherwise post every time.
 void FitCount(QLabel* count) {
-    count->resize(count->text().isEmpty() ? QSize() : count->sizeHint());
+    count->setFixedSize(count->text().isEmpty() ? QSize(0, 0) : count->sizeHint());
 }
 
 } // namespace
@@ -32,8 +33,10 @@ void Style(QLabel* caption, QLabel* count, QRgb background) {
         label->setPalette(palette);
     }
     // The count paints the background behind its digits itself, as the picture there is: a new
-    // count then repaints the label alone, not the client area under it as well.
+    // count then repaints the label alone, not the client area under it as well. Its digits are
+    // plain text, never looked at for markup.
     count->setAutoFillBackground(true);
+    count->setTextFormat(Qt::PlainText);
 }
 
 void Place(QLabel* caption, QLabel* count, double zoom) {
