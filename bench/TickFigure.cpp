@@ -196,10 +196,9 @@ void PrintTicks(const TickFigures& figures) {
         return QString::asprintf("%.3f [%.3f-%.3f]", spread.median, spread.low, spread.high);
     };
     for (const TickFigure& figure : figures.ticks) {
-        std::printf("%-9s %5d %5s  %-20s %-20s %-20s  %-18s %-18s\n",
-                    FigureBoardName(figure.board), figure.scale, figure.cores,
-                    qPrintable(shown(figure.floor)), qPrintable(shown(figure.direct)),
-                    qPrintable(shown(figure.game)),
+        std::printf("%-9s %5d %5s  %-20s %-20s %-20s  %-18s %-18s\n", FigureBoardName(figure.board),
+                    figure.scale, figure.cores, qPrintable(shown(figure.floor)),
+                    qPrintable(shown(figure.direct)), qPrintable(shown(figure.game)),
                     qPrintable(Shown(SpreadOf(Ratios(figure.game, figure.floor)))),
                     qPrintable(Shown(SpreadOf(Ratios(figure.game, figure.direct)))));
     }

@@ -92,8 +92,8 @@ uint64_t xcb_send_request64(xcb_connection_t* c, int flags, struct iovec* vector
 }
 
 unsigned int xcb_send_request_with_fds(xcb_connection_t* c, int flags, struct iovec* vector,
-                                       const xcb_protocol_request_t* request,
-                                       unsigned int num_fds, int* fds) {
+                                       const xcb_protocol_request_t* request, unsigned int num_fds,
+                                       int* fds) {
     static const auto next =
         Next<decltype(&xcb_send_request_with_fds)>(Xcb, "xcb_send_request_with_fds");
     const Request counted;
@@ -109,11 +109,10 @@ uint64_t xcb_send_request_with_fds64(xcb_connection_t* c, int flags, struct iove
     return next(c, flags, vector, request, num_fds, fds);
 }
 
-xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable,
-                                    xcb_gcontext_t gc, uint16_t total_width,
-                                    uint16_t total_height, uint16_t src_x, uint16_t src_y,
-                                    uint16_t src_width, uint16_t src_height, int16_t dst_x,
-                                    int16_t dst_y, uint8_t depth, uint8_t format,
+xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc,
+                                    uint16_t total_width, uint16_t total_height, uint16_t src_x,
+                                    uint16_t src_y, uint16_t src_width, uint16_t src_height,
+                                    int16_t dst_x, int16_t dst_y, uint8_t depth, uint8_t format,
                                     uint8_t send_event, xcb_shm_seg_t shmseg, uint32_t offset) {
     static const auto next = Next<decltype(&xcb_shm_put_image)>(XcbShm, "xcb_shm_put_image");
     Count(0, 1, std::uint64_t(src_width) * src_height * BytesPerPixel);
@@ -123,8 +122,8 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable
 
 xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, xcb_drawable_t drawable,
                                 xcb_gcontext_t gc, uint16_t width, uint16_t height, int16_t dst_x,
-                                int16_t dst_y, uint8_t left_pad, uint8_t depth,
-                                uint32_t data_len, const uint8_t* data) {
+                                int16_t dst_y, uint8_t left_pad, uint8_t depth, uint32_t data_len,
+                                const uint8_t* data) {
     static const auto next = Next<decltype(&xcb_put_image)>(Xcb, "xcb_put_image");
     Count(0, 1, std::uint64_t(width) * height * BytesPerPixel);
     return next(c, format, drawable, gc, width, height, dst_x, dst_y, left_pad, depth, data_len,

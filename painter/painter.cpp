@@ -28,11 +28,13 @@ void DrawDisc(int c, int r, QRgb fill) {
     }
 }
 
-// The window system's cost of a rectangle more, against that of more pixels in the ones it has:
-// putting an image on the X server costs about 1.7 µs a request and 168 µs a megabyte, fitted on
-// the game's own ticks at scales 1 and 2 with a rectangle a disc, one a row and one box. A
-// rectangle more costs as much as this many bytes of pixels more.
-constexpr std::int64_t RectangleBytes = 10'000;
+// The cost of a rectangle more, against that of more pixels in the ones there are: putting an
+// image on the X server costs it about 1.7 µs a request and 168 µs a megabyte, and the game paints
+// every pixel it sends besides. Measured whole, game and X server together on the busy boards, runs
+// joined across up to 10 KB cost as much as they saved, sending half as many bytes again as one
+// rectangle a disc (1.5 MB a tick on 48 blinkers at 2); joined across up to 4 KB they send what one
+// a disc sends, in half as many requests on a random board.
+constexpr std::int64_t RectangleBytes = 4000;
 constexpr std::int64_t BytesPerPixel = 4;
 
 std::int64_t Cost(const QRect& rect) {
@@ -196,7 +198,8 @@ void PaintSurface(const BoardSurface& surface, BoardCanvas& canvas, const QRect&
             }
             canvas.Brush.Color = fill;
             if (surface.Field) {
-                canvas.EllipseInBox(box.left(), box.top(), box.right() + 1, box.bottom() + 1, White);
+                canvas.EllipseInBox(box.left(), box.top(), box.right() + 1, box.bottom() + 1,
+                                    White);
             } else {
                 canvas.Ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
             }

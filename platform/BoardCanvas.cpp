@@ -43,8 +43,8 @@ constexpr auto FixedRowCopies = RowCopies(std::make_integer_sequence<int, Widest
 
 BoardCanvas::BoardCanvas(QImage* image) {
     Q_ASSERT(image->format() == QImage::Format_RGB32);
-    SetTarget(reinterpret_cast<QRgb*>(image->bits()), image->bytesPerLine() / qsizetype(sizeof(QRgb)),
-              image->rect());
+    SetTarget(reinterpret_cast<QRgb*>(image->bits()),
+              image->bytesPerLine() / qsizetype(sizeof(QRgb)), image->rect());
 }
 
 void BoardCanvas::SetTarget(QRgb* pixels, qsizetype stride, const QRect& bounds) {

@@ -63,8 +63,8 @@ class BoardCanvas {
     void Plot(int x, int y, QRgb color);
     QRgb* At(int x, int y) const { return pixels_ + (y - top_) * stride_ + (x - left_); }
 
-    QRgb* pixels_ = nullptr; // the pixel at (left_, top_)
-    qsizetype stride_ = 0;   // pixels from one row to the next
+    QRgb* pixels_ = nullptr;                          // the pixel at (left_, top_)
+    qsizetype stride_ = 0;                            // pixels from one row to the next
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0; // what may be drawn; right, bottom exclusive
     QPoint position_;
 

@@ -74,12 +74,10 @@ class CanvasTest : public QObject {
         QTest::newRow("ellipse whose rows fall off the left edge")
             << Drawing([](BoardCanvas& canvas) { canvas.Ellipse(-5, 0, 1, 5); })
             << QStringList{"......", "P.....", "P.....", "P.....", "......"};
-        QTest::newRow("clipped at the picture's edges")
-            << Drawing([](BoardCanvas& canvas) {
-                   canvas.Rectangle(-2, -2, 3, 3);
-                   canvas.Ellipse(4, 3, 10, 8);
-               })
-            << QStringList{"BBP...", "BBP...", "PPP...", ".....P", "....PB"};
+        QTest::newRow("clipped at the picture's edges") << Drawing([](BoardCanvas& canvas) {
+            canvas.Rectangle(-2, -2, 3, 3);
+            canvas.Ellipse(4, 3, 10, 8);
+        }) << QStringList{"BBP...", "BBP...", "PPP...", ".....P", "....PB"};
     }
     void primitives() {
         QFETCH(Drawing, drawing);

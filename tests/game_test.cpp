@@ -12,8 +12,8 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>

@@ -334,12 +334,11 @@ class PainterTest : public QObject {
                                  part.left(),
                              stride, part);
             PaintSurface(*surface_, canvas, part);
-            QVERIFY2(pieces.copy(part) == whole.copy(part),
-                     qPrintable(QString("%1, %2, %3 x %4")
-                                    .arg(part.x())
-                                    .arg(part.y())
-                                    .arg(part.width())
-                                    .arg(part.height())));
+            QVERIFY2(pieces.copy(part) == whole.copy(part), qPrintable(QString("%1, %2, %3 x %4")
+                                                                           .arg(part.x())
+                                                                           .arg(part.y())
+                                                                           .arg(part.width())
+                                                                           .arg(part.height())));
         }
         QVERIFY(pieces == whole);
     }
@@ -355,20 +354,19 @@ class PainterTest : public QObject {
             const BoardGeometry g = BoardGeometry::At(scale);
             return QRect(g.DiscBox(c1, r).topLeft(), g.DiscBox(c2, r).bottomRight());
         };
-        QTest::newRow("one disc") << 1.0 << QList<QPoint>{{4, 5}}
-                                  << QList<QRect>{run(1, 4, 4, 5)};
+        QTest::newRow("one disc") << 1.0 << QList<QPoint>{{4, 5}} << QList<QRect>{run(1, 4, 4, 5)};
         QTest::newRow("neighbours join across their line")
             << 1.0 << QList<QPoint>{{4, 5}, {5, 5}} << QList<QRect>{run(1, 4, 5, 5)};
-        QTest::newRow("at 1, runs seven cells apart join")
-            << 1.0 << QList<QPoint>{{2, 5}, {9, 5}} << QList<QRect>{run(1, 2, 9, 5)};
-        QTest::newRow("at 1, eight cells apart they do not")
-            << 1.0 << QList<QPoint>{{2, 5}, {10, 5}, {2, 20}}
-            << QList<QRect>{run(1, 2, 2, 5), run(1, 10, 10, 5), run(1, 2, 2, 20)};
-        QTest::newRow("at 2, across one cell")
-            << 2.0 << QList<QPoint>{{2, 5}, {4, 5}} << QList<QRect>{run(2, 2, 4, 5)};
-        QTest::newRow("at 2, not across two")
-            << 2.0 << QList<QPoint>{{2, 5}, {5, 5}, {2, 20}}
-            << QList<QRect>{run(2, 2, 2, 5), run(2, 5, 5, 5), run(2, 2, 2, 20)};
+        QTest::newRow("at 1, runs two cells apart join")
+            << 1.0 << QList<QPoint>{{2, 5}, {5, 5}} << QList<QRect>{run(1, 2, 5, 5)};
+        QTest::newRow("at 1, three cells apart they do not")
+            << 1.0 << QList<QPoint>{{2, 5}, {6, 5}, {2, 20}}
+            << QList<QRect>{run(1, 2, 2, 5), run(1, 6, 6, 5), run(1, 2, 2, 20)};
+        QTest::newRow("at 2, neighbours join")
+            << 2.0 << QList<QPoint>{{2, 5}, {3, 5}} << QList<QRect>{run(2, 2, 3, 5)};
+        QTest::newRow("at 2, not across a cell")
+            << 2.0 << QList<QPoint>{{2, 5}, {4, 5}, {2, 20}}
+            << QList<QRect>{run(2, 2, 2, 5), run(2, 4, 4, 5), run(2, 2, 2, 20)};
         QTest::newRow("rows far apart stay apart")
             << 1.0 << QList<QPoint>{{3, 1}, {20, 15}}
             << QList<QRect>{run(1, 3, 3, 1), run(1, 20, 20, 15)};
@@ -376,16 +374,24 @@ class PainterTest : public QObject {
             << 1.0 << QList<QPoint>{{3, 1}, {3, 2}}
             << QList<QRect>{QRect(UnitGeometry.DiscBox(3, 1).topLeft(),
                                   UnitGeometry.DiscBox(3, 2).bottomRight())};
-        QList<QPoint> crowded;
-        for (int c = 0; c < BoardCols; c += 2) {
-            for (int r = 0; r < 6; ++r) {
-                crowded << QPoint(c + r % 2, r);
+        QList<QPoint> block;
+        for (int c = 10; c < 14; ++c) {
+            for (int r = 7; r < 10; ++r) {
+                block << QPoint(c, r);
             }
         }
-        QTest::newRow("rows of many discs: one box")
-            << 1.0 << crowded
-            << QList<QRect>{QRect(UnitGeometry.DiscBox(0, 0).topLeft(),
-                                  UnitGeometry.DiscBox(31, 5).bottomRight())};
+        QTest::newRow("a block of discs: its box")
+            << 1.0 << block
+            << QList<QRect>{QRect(UnitGeometry.DiscBox(10, 7).topLeft(),
+                                  UnitGeometry.DiscBox(13, 9).bottomRight())};
+        QList<QPoint> rows;
+        for (int c = 0; c < BoardCols; ++c) {
+            for (int r : {2, 3}) {
+                rows << QPoint(c, r);
+            }
+        }
+        QTest::newRow("two whole rows: two bands, not the box that joins them")
+            << 2.0 << rows << QList<QRect>{run(2, 0, 31, 2), run(2, 0, 31, 3)};
     }
     void changedDiscsGoAsTheCheapestRegion() {
         QFETCH(double, scale);

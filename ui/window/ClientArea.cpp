@@ -61,8 +61,7 @@ std::optional<ClientArea::Target> ClientArea::TargetOf(QPainter& painter) const 
     }
     auto* image = static_cast<QImage*>(device);
     const QImage::Format format = image->format();
-    const bool pixelsAsDrawn = format == QImage::Format_RGB32 ||
-                               format == QImage::Format_ARGB32 ||
+    const bool pixelsAsDrawn = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
                                format == QImage::Format_ARGB32_Premultiplied;
     const QTransform& toDevice = painter.deviceTransform();
     const QPointF origin(toDevice.dx(), toDevice.dy());
