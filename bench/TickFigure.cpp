@@ -98,7 +98,7 @@ double Turn(const Stage& stage, qint64 pid, const QString& counts, int ms, TickF
     sent.requests += double(after.requests - before.requests);
     sent.imageRequests += double(after.imageRequests - before.imageRequests);
     sent.imageBytes += double(after.imageBytes - before.imageBytes);
-    sent.ticks += ms / TForm1::RunningInterval;
+    sent.ticks += double(ms) / TForm1::RunningInterval;
     return cpu;
 }
 
