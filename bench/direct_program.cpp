@@ -4,7 +4,7 @@
 // their own. Each tick the squares of the cells that changed are filled straight into the store,
 // the count is drawn with drawText, and the store is flushed once. No picture is kept beside the
 // store. The floor for the game's CPU per tick.
-#include "FigureBoards.h"
+#include "FloorWindow.h"
 #include "Unit1.h"
 #include "painter.h"
 
@@ -12,7 +12,6 @@
 #include <QBackingStore>
 #include <QExposeEvent>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
@@ -112,18 +111,11 @@ class Picture : public QWindow {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    const FigureBoard board =
-        FigureBoardNamed(argc > 1 ? argv[1] : "glider").value_or(FigureBoard::Glider);
-    for (auto [c, r] : StartCells(board)) {
-        Board[c][r] = Live;
-    }
+    const FigureBoard board = StartFloorBoard(argc, argv);
     Picture::Show();
     QMainWindow window;
     window.setWindowTitle("Direct program");
-    for (const char* item : {"Начать игру", "Пауза", "Продолжить жизнь", "Задать точки", "Сбросить",
-                             "Изменить цвет", "Выход"}) {
-        window.menuBar()->addAction(item);
-    }
+    AddFloorMenu(window);
     auto* picture = new Picture;
     QWidget* container = QWidget::createWindowContainer(picture);
     container->setFixedSize(PictureSize);

@@ -5,7 +5,7 @@
 // random), fills an 18 x 18 square for each cell that changed, repaints just those, and counts
 // on; the random board stops after the generations that the figures measure. The picture reaches
 // the X server by Qt's default path. The floor for the game's CPU and start-up.
-#include "FigureBoards.h"
+#include "FloorWindow.h"
 #include "Unit1.h"
 #include "painter.h"
 
@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -102,18 +101,11 @@ class Picture : public QWidget {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    const FigureBoard board =
-        FigureBoardNamed(argc > 1 ? argv[1] : "glider").value_or(FigureBoard::Glider);
-    for (auto [c, r] : StartCells(board)) {
-        Board[c][r] = Live;
-    }
+    const FigureBoard board = StartFloorBoard(argc, argv);
     Picture::Show();
     QMainWindow window;
     window.setWindowTitle("Least program");
-    for (const char* item : {"Начать игру", "Пауза", "Продолжить жизнь", "Задать точки", "Сбросить",
-                             "Изменить цвет", "Выход"}) {
-        window.menuBar()->addAction(item);
-    }
+    AddFloorMenu(window);
     auto* picture = new Picture(application.devicePixelRatio());
     window.setCentralWidget(picture);
     auto* count = new QLabel(picture);
