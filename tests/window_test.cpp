@@ -108,6 +108,16 @@ class WindowTest : public QObject {
         QCOMPARE(client.pixel(640, 500), TForm1::SkyBlue);
     }
 
+    // Started on X11, the game has not loaded Wayland's client library, nor what that needs.
+    void noWaylandLibraryOnX11() {
+        QFile maps(QString("/proc/%1/maps").arg(life_.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Gui"));
+        QVERIFY(!mapped.contains("libwayland-client"));
+        QVERIFY(!mapped.contains("libffi"));
+    }
+
     // The window carries the game's icon, for the window manager's frame and task bar, up to
     // the size that a scaled panel or task switcher shows.
     void windowCarriesTheIcon() {

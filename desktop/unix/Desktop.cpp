@@ -1,6 +1,7 @@
 // Which display Qt is to use, and the broken connection told once, where X11 and Wayland are the
 // windowing systems.
 #include "Desktop.h"
+#include "WaylandClient.h"
 #include "XServer.h"
 
 #include <QByteArray>
@@ -8,8 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
-
-#include <wayland-client.h>
 
 #include <atomic>
 #include <cerrno>
@@ -79,35 +78,35 @@ const wl_callback_listener SyncListener{.done = SyncDone};
 // Delivers the compositor's events until the sync's done, the connection's end, an error the
 // compositor tells or the deadline. libwayland reads and writes without waiting, so poll is the
 // one call that waits, and never past the deadline.
-void AwaitSync(wl_display* display, const Answer& answer) {
+void AwaitSync(const WaylandClient::Library& wl, wl_display* display, const Answer& answer) {
     const QDeadlineTimer deadline(CompositorDeadlineMs);
     while (answer.compositor == Compositor::Silent) {
-        if (wl_display_prepare_read(display) != 0) {
+        if (wl.display_prepare_read(display) != 0) {
             // Events read already wait: delivered before anything more is read.
-            if (wl_display_dispatch_pending(display) < 0) {
+            if (wl.display_dispatch_pending(display) < 0) {
                 return;
             }
             continue;
         }
         // What did not fit into the socket is written once there is room; a compositor that
         // does not read leaves it unwritten until the deadline.
-        const bool unsent = wl_display_flush(display) < 0 && errno == EAGAIN;
-        pollfd wait{wl_display_get_fd(display), short(unsent ? POLLIN | POLLOUT : POLLIN), 0};
+        const bool unsent = wl.display_flush(display) < 0 && errno == EAGAIN;
+        pollfd wait{wl.display_get_fd(display), short(unsent ? POLLIN | POLLOUT : POLLIN), 0};
         const int ready = poll(&wait, 1, int(deadline.remainingTime()));
         if (ready == 0 || (ready < 0 && errno != EINTR)) {
-            wl_display_cancel_read(display);
+            wl.display_cancel_read(display);
             return; // the deadline passed
         }
         // Anything but a signal or room to write is for the read to tell: events, or the end.
         if (ready < 0 || (wait.revents & ~POLLOUT) == 0) {
-            wl_display_cancel_read(display);
+            wl.display_cancel_read(display);
             continue;
         }
-        if (wl_display_read_events(display) < 0) {
+        if (wl.display_read_events(display) < 0) {
             return; // closed on us, or words that are not Wayland's
         }
         // The display's own events, an error among them, are delivered with the rest only.
-        if (wl_display_dispatch_pending(display) < 0) {
+        if (wl.display_dispatch_pending(display) < 0) {
             return; // the compositor told of an error
         }
     }
@@ -134,20 +133,26 @@ Answer Probe(const QByteArray& path) {
         close(fd);
         return {backlogFull ? Compositor::Silent : Compositor::Absent};
     }
+    const WaylandClient::Library* const library = WaylandClient::Load();
+    if (library == nullptr) {
+        close(fd);
+        return {};
+    }
+    const WaylandClient::Library& wl = *library;
     // The display owns the socket from here, and closes it even where it cannot be made.
-    wl_display* display = wl_display_connect_to_fd(fd);
+    wl_display* display = wl.display_connect_to_fd(fd);
     Answer answer{Compositor::Silent};
     if (display == nullptr) {
         return answer;
     }
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &RegistryListener, &answer);
-    wl_callback* sync = wl_display_sync(display);
-    wl_callback_add_listener(sync, &SyncListener, &answer);
-    AwaitSync(display, answer);
-    wl_callback_destroy(sync);
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
+    wl_registry* registry = wl.GetRegistry(display);
+    wl.AddListener(registry, &RegistryListener, &answer);
+    wl_callback* sync = wl.Sync(display);
+    wl.AddListener(sync, &SyncListener, &answer);
+    AwaitSync(wl, display, answer);
+    wl.Destroy(sync);
+    wl.Destroy(registry);
+    wl.display_disconnect(display);
     return answer;
 }
 

@@ -1,13 +1,12 @@
 #include "TitleBar.h"
 
 #include "Desktop.h"
+#include "WaylandClient.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
-
-#include <wayland-client.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -34,31 +33,32 @@ class TitleBarClicks : public QObject {
         QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
         auto* display = static_cast<wl_display*>(
             native != nullptr ? native->nativeResourceForIntegration("wl_display") : nullptr);
-        if (display == nullptr) {
+        if (display == nullptr || wl_ == nullptr) {
             return;
         }
-        wl_event_queue* queue = wl_display_create_queue(display);
-        auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
-        wl_registry* registry = wl_display_get_registry(wrapper);
-        wl_registry_add_listener(registry, &RegistryListener, this);
-        wl_display_roundtrip_queue(display, queue); // the globals, and the seat bound
+        const WaylandClient::Library& wl = *wl_;
+        wl_event_queue* queue = wl.display_create_queue(display);
+        auto* wrapper = static_cast<wl_display*>(wl.proxy_create_wrapper(display));
+        wl.proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+        wl_registry* registry = wl.GetRegistry(wrapper);
+        wl.AddListener(registry, &RegistryListener, this);
+        wl.display_roundtrip_queue(display, queue); // the globals, and the seat bound
         if (seat_ != nullptr) {
-            wl_seat_add_listener(seat_, &SeatListener, this);
-            wl_display_roundtrip_queue(display, queue); // its capabilities, and the pointer made
-            wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(seat_), nullptr);
+            wl.AddListener(seat_, &SeatListener, this);
+            wl.display_roundtrip_queue(display, queue); // its capabilities, and the pointer made
+            wl.proxy_set_queue(reinterpret_cast<wl_proxy*>(seat_), nullptr);
         }
         if (pointer_ != nullptr) {
-            wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(pointer_), nullptr);
+            wl.proxy_set_queue(reinterpret_cast<wl_proxy*>(pointer_), nullptr);
         }
-        wl_registry_destroy(registry);
-        wl_proxy_wrapper_destroy(wrapper);
-        wl_event_queue_destroy(queue);
+        wl.Destroy(registry);
+        wl.proxy_wrapper_destroy(wrapper);
+        wl.event_queue_destroy(queue);
     }
     ~TitleBarClicks() override {
         LosePointer();
         if (seat_ != nullptr) {
-            wl_seat_release(seat_);
+            wl_->Release(seat_);
         }
     }
     TitleBarClicks(const TitleBarClicks&) = delete;
@@ -71,9 +71,9 @@ class TitleBarClicks : public QObject {
                        std::uint32_t version) {
         TitleBarClicks* self = Of(data);
         if (self->seat_ == nullptr && version >= SeatVersion &&
-            std::strcmp(interface, wl_seat_interface.name) == 0) {
+            std::strcmp(interface, self->wl_->seat_interface->name) == 0) {
             self->seat_ = static_cast<wl_seat*>(
-                wl_registry_bind(registry, name, &wl_seat_interface, SeatVersion));
+                self->wl_->Bind(registry, name, self->wl_->seat_interface, SeatVersion));
         }
     }
     static void GlobalRemove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
@@ -82,8 +82,8 @@ class TitleBarClicks : public QObject {
         TitleBarClicks* self = Of(data);
         const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
         if (pointer && self->pointer_ == nullptr) {
-            self->pointer_ = wl_seat_get_pointer(seat);
-            wl_pointer_add_listener(self->pointer_, &PointerListener, self);
+            self->pointer_ = self->wl_->GetPointer(seat);
+            self->wl_->AddListener(self->pointer_, &PointerListener, self);
         } else if (!pointer) {
             self->LosePointer();
         }
@@ -177,7 +177,7 @@ class TitleBarClicks : public QObject {
 
     void LosePointer() {
         if (pointer_ != nullptr) {
-            wl_pointer_release(pointer_);
+            wl_->Release(pointer_);
             pointer_ = nullptr;
         }
         on_ = false;
@@ -189,6 +189,7 @@ class TitleBarClicks : public QObject {
     };
 
     QWindow* window_;
+    const WaylandClient::Library* wl_ = WaylandClient::Load(); // Qt's Wayland has loaded it
     wl_seat* seat_ = nullptr;
     wl_pointer* pointer_ = nullptr;
     bool on_ = false; // the pointer is on the window's surface

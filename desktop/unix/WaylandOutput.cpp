@@ -2,13 +2,12 @@
 #include "WaylandOutput.h"
 
 #include "Desktop.h"
+#include "WaylandClient.h"
 
 #include <QPoint>
 #include <QScreen>
 #include <QString>
 #include <qpa/qplatformscreen.h>
-
-#include <wayland-client.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -61,11 +60,12 @@ const wl_output_listener OutputListener{.geometry = Geometry,
 
 void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
             std::uint32_t version) {
-    if (std::strcmp(interface, wl_output_interface.name) == 0) {
+    const WaylandClient::Library& wl = *WaylandClient::Load(); // loaded before the registry
+    if (std::strcmp(interface, wl.output_interface->name) == 0) {
         Output& output = static_cast<std::deque<Output>*>(data)->emplace_back();
-        output.proxy = static_cast<wl_output*>(wl_registry_bind(
-            registry, name, &wl_output_interface, std::min(version, OutputVersion)));
-        wl_output_add_listener(output.proxy, &OutputListener, &output);
+        output.proxy = static_cast<wl_output*>(
+            wl.Bind(registry, name, wl.output_interface, std::min(version, OutputVersion)));
+        wl.AddListener(output.proxy, &OutputListener, &output);
     }
 }
 
@@ -81,15 +81,20 @@ std::optional<WaylandOutput> WaylandOutput::Of(const QScreen& screen) {
     }
     // A connection of our own, to the compositor that Qt found as libwayland finds it: outputs
     // bound on Qt's would be named in its surfaces' enter events, and Qt 6.4 fails on those.
-    wl_display* display = wl_display_connect(nullptr);
+    const WaylandClient::Library* const library = WaylandClient::Load();
+    if (library == nullptr) {
+        return std::nullopt;
+    }
+    const WaylandClient::Library& wl = *library;
+    wl_display* display = wl.display_connect(nullptr);
     if (display == nullptr) {
         return std::nullopt;
     }
-    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry* registry = wl.GetRegistry(display);
     std::deque<Output> outputs; // where each stays while its listener holds its address
-    wl_registry_add_listener(registry, &RegistryListener, &outputs);
+    wl.AddListener(registry, &RegistryListener, &outputs);
     // The first round trip lists the globals and binds the outputs, the second brings their events.
-    const bool told = wl_display_roundtrip(display) >= 0 && wl_display_roundtrip(display) >= 0;
+    const bool told = wl.display_roundtrip(display) >= 0 && wl.display_roundtrip(display) >= 0;
 
     std::optional<WaylandOutput> found;
     const QPoint corner = screen.handle()->geometry().topLeft();
@@ -100,9 +105,9 @@ std::optional<WaylandOutput> WaylandOutput::Of(const QScreen& screen) {
             const bool turned = (output.transform & WL_OUTPUT_TRANSFORM_90) != 0;
             found = WaylandOutput{turned ? output.mode.transposed() : output.mode, output.scale};
         }
-        wl_output_destroy(output.proxy);
+        wl.Destroy(output.proxy);
     }
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
+    wl.Destroy(registry);
+    wl.display_disconnect(display);
     return found;
 }
