@@ -181,47 +181,6 @@ class GameTest : public QObject {
         QVERIFY(!regions.painted.intersects(form.Labelpok->geometry()));
     }
 
-    // What the window's own pixels show after every tick of a busy board, painted straight into
-    // them a region at a time, is the board's picture: no changed disc left out of a repaint and
-    // none painted wrong, at a zoom as at none.
-    void windowShowsThePictureAfterEveryTick_data() {
-        QTest::addColumn<double>("zoom");
-        QTest::newRow("1") << 1.0;
-        QTest::newRow("0.8") << 0.8;
-    }
-    void windowShowsThePictureAfterEveryTick() {
-        QFETCH(double, zoom);
-        GameFixture game;
-        TForm1& form = *game.form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.ApplyScale(1, zoom);
-        form.N4Click();
-        std::mt19937 random(25);
-        for (int c = 0; c < BoardCols; ++c) {
-            for (int r = 0; r < BoardRows; ++r) {
-                if (random() % 3 == 0) {
-                    form.FormClick(c, r);
-                }
-            }
-        }
-        form.N1Click();
-        const QSize board = form.Client->Picture().size();
-        for (int tick = 0; tick < 40; ++tick) {
-            game.Tick();
-            QCoreApplication::processEvents();
-            const QRect client(form.Client->mapTo(&form, QPoint(0, 0)), board);
-            const QImage shown = form.screen()
-                                     ->grabWindow(form.winId(), client.x(), client.y(),
-                                                  client.width(), client.height())
-                                     .toImage()
-                                     .convertToFormat(QImage::Format_RGB32);
-            const QRect above(0, 0, board.width(), form.Label1->y()); // the labels paint themselves
-            QVERIFY2(shown.copy(above) == form.Client->Picture().copy(above),
-                     qPrintable(QString("tick %1").arg(tick)));
-        }
-    }
-
     // The picture is the same with the keyboard focus and without: the window's activation, or
     // the focus going to the bar and back, repaints none of it.
     void focusRepaintsNothing() {
@@ -1026,6 +985,47 @@ class GameTest : public QObject {
         QTest::qWait(200);
         form.Timer1Timer(); // 500 again: the period runs on
         QVERIFY(timer.remainingTime() <= 350);
+    }
+
+    // What the window's own pixels show after every tick of a busy board, painted straight into
+    // them a region at a time, is the board's picture: no changed disc left out of a repaint and
+    // none painted wrong, at a zoom as at none.
+    void windowShowsThePictureAfterEveryTick_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("0.8") << 0.8;
+    }
+    void windowShowsThePictureAfterEveryTick() {
+        QFETCH(double, zoom);
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ApplyScale(1, zoom);
+        form.N4Click();
+        std::mt19937 random(25);
+        for (int c = 0; c < BoardCols; ++c) {
+            for (int r = 0; r < BoardRows; ++r) {
+                if (random() % 3 == 0) {
+                    form.FormClick(c, r);
+                }
+            }
+        }
+        form.N1Click();
+        const QSize board = form.Client->Picture().size();
+        for (int tick = 0; tick < 40; ++tick) {
+            game.Tick();
+            QCoreApplication::processEvents();
+            const QRect client(form.Client->mapTo(&form, QPoint(0, 0)), board);
+            const QImage shown = form.screen()
+                                     ->grabWindow(form.winId(), client.x(), client.y(),
+                                                  client.width(), client.height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            const QRect above(0, 0, board.width(), form.Label1->y()); // the labels paint themselves
+            QVERIFY2(shown.copy(above) == form.Client->Picture().copy(above),
+                     qPrintable(QString("tick %1").arg(tick)));
+        }
     }
 };
 
