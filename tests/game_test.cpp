@@ -4,6 +4,7 @@
 #include "LiveCells.h"
 #include "OffscreenMain.h"
 #include "WindowPlacement.h"
+#include "WindowsWindow.h"
 
 #include <QAction>
 #include <QLayout>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <memory>
 #include <optional>
 #include <random>
 #include <utility>
@@ -181,6 +183,47 @@ class GameTest : public QObject {
         QVERIFY(!regions.painted.intersects(form.Labelpok->geometry()));
     }
 
+    // What the window's own pixels show after every tick of a busy board, painted straight into
+    // them a region at a time, is the board's picture: no changed disc left out of a repaint and
+    // none painted wrong, at a zoom as at none.
+    void windowShowsThePictureAfterEveryTick_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("0.8") << 0.8;
+    }
+    void windowShowsThePictureAfterEveryTick() {
+        QFETCH(double, zoom);
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ApplyScale(1, zoom);
+        form.N4Click();
+        std::mt19937 random(25);
+        for (int c = 0; c < BoardCols; ++c) {
+            for (int r = 0; r < BoardRows; ++r) {
+                if (random() % 3 == 0) {
+                    form.FormClick(c, r);
+                }
+            }
+        }
+        form.N1Click();
+        const QSize board = form.Client->Picture().size();
+        for (int tick = 0; tick < 40; ++tick) {
+            game.Tick();
+            QCoreApplication::processEvents();
+            const QRect client(form.Client->mapTo(&form, QPoint(0, 0)), board);
+            const QImage shown = form.screen()
+                                     ->grabWindow(form.winId(), client.x(), client.y(),
+                                                  client.width(), client.height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            const QRect above(0, 0, board.width(), form.Label1->y()); // the labels paint themselves
+            QVERIFY2(shown.copy(above) == form.Client->Picture().copy(above),
+                     qPrintable(QString("tick %1").arg(tick)));
+        }
+    }
+
     // The picture is the same with the keyboard focus and without: the window's activation, or
     // the focus going to the bar and back, repaints none of it.
     void focusRepaintsNothing() {
@@ -200,6 +243,20 @@ class GameTest : public QObject {
         QCoreApplication::processEvents();
         QVERIFY2(regions.painted.isEmpty(),
                  qPrintable(QString("painted %1 rectangles").arg(regions.painted.rectCount())));
+    }
+
+    // Only on Windows' own platform is a window's id a window handle. On another (offscreen, as
+    // here, minimal or VNC) the id is a count, which Windows would take for the handle of some
+    // other window, of this process or another, and tell of its frame or restyle it.
+    void windowsIsAskedOnlyOfItsOwnWindows() {
+        std::vector<std::unique_ptr<QWindow>> windows;
+        for (int made = 0; made < 200; ++made) { // past the handles that Windows has made
+            windows.push_back(std::make_unique<QWindow>());
+            windows.back()->create();
+        }
+        for (const std::unique_ptr<QWindow>& window : windows) {
+            QVERIFY2(!WindowsWindow::Of(*window), qPrintable(QString::number(window->winId())));
+        }
     }
 
     // Windows always has its desktop: the check before the application says nothing, whatever
@@ -985,47 +1042,6 @@ class GameTest : public QObject {
         QTest::qWait(200);
         form.Timer1Timer(); // 500 again: the period runs on
         QVERIFY(timer.remainingTime() <= 350);
-    }
-
-    // What the window's own pixels show after every tick of a busy board, painted straight into
-    // them a region at a time, is the board's picture: no changed disc left out of a repaint and
-    // none painted wrong, at a zoom as at none.
-    void windowShowsThePictureAfterEveryTick_data() {
-        QTest::addColumn<double>("zoom");
-        QTest::newRow("1") << 1.0;
-        QTest::newRow("0.8") << 0.8;
-    }
-    void windowShowsThePictureAfterEveryTick() {
-        QFETCH(double, zoom);
-        GameFixture game;
-        TForm1& form = *game.form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.ApplyScale(1, zoom);
-        form.N4Click();
-        std::mt19937 random(25);
-        for (int c = 0; c < BoardCols; ++c) {
-            for (int r = 0; r < BoardRows; ++r) {
-                if (random() % 3 == 0) {
-                    form.FormClick(c, r);
-                }
-            }
-        }
-        form.N1Click();
-        const QSize board = form.Client->Picture().size();
-        for (int tick = 0; tick < 40; ++tick) {
-            game.Tick();
-            QCoreApplication::processEvents();
-            const QRect client(form.Client->mapTo(&form, QPoint(0, 0)), board);
-            const QImage shown = form.screen()
-                                     ->grabWindow(form.winId(), client.x(), client.y(),
-                                                  client.width(), client.height())
-                                     .toImage()
-                                     .convertToFormat(QImage::Format_RGB32);
-            const QRect above(0, 0, board.width(), form.Label1->y()); // the labels paint themselves
-            QVERIFY2(shown.copy(above) == form.Client->Picture().copy(above),
-                     qPrintable(QString("tick %1").arg(tick)));
-        }
     }
 };
 

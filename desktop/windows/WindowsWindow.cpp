@@ -1,10 +1,17 @@
 #include "WindowsWindow.h"
 
+#include "Desktop.h"
+
 #include <windows.h>
 
 namespace {
 
-// A window's id, on Windows, is its handle.
+// A window's id is its handle on Windows' own platform only: on another, such as offscreen, the
+// id is a count that Windows would take for some other window's handle.
+bool HasHandle(const QWindow& window) {
+    return Desktop::Current() == Desktop::WindowSystem::Windows && window.handle() != nullptr;
+}
+
 HWND Handle(const QWindow& window) {
     return reinterpret_cast<HWND>(window.winId()); // NOLINT(performance-no-int-to-ptr)
 }
@@ -12,7 +19,7 @@ HWND Handle(const QWindow& window) {
 } // namespace
 
 std::optional<WindowsWindow> WindowsWindow::Of(const QWindow& window) {
-    if (window.handle() == nullptr) {
+    if (!HasHandle(window)) {
         return std::nullopt;
     }
     HWND hwnd = Handle(window);
@@ -26,7 +33,10 @@ std::optional<WindowsWindow> WindowsWindow::Of(const QWindow& window) {
 }
 
 void WindowsWindow::AllowMaximise(QWindow& window) {
-    HWND hwnd = Handle(window);
+    HWND hwnd = Handle(window); // made now if it was not yet
+    if (!HasHandle(window)) {
+        return;
+    }
     const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     if ((style & WS_MAXIMIZEBOX) != 0) {
         return;
