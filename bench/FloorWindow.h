@@ -1,11 +1,14 @@
 // What the two floors that tick have in common: the board named on the command line put on the
-// game's board, and a main window with the game's seven menu items.
+// game's board, a main window with the game's seven menu items, and the game's ticks.
 #pragma once
 
 #include "FigureBoards.h"
+#include "Unit1.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTimer>
 
 // The board that the first argument names (the glider by default), its cells made live.
 inline FigureBoard StartFloorBoard(int argc, char* argv[]) {
@@ -22,4 +25,20 @@ inline void AddFloorMenu(QMainWindow& window) {
                              "Изменить цвет", "Выход"}) {
         window.menuBar()->addAction(item);
     }
+}
+
+// Shows the window and calls step with each new generation at the game's running interval, the
+// random board's until its last generation, as the game plays them.
+template <typename Step> int RunFloor(QMainWindow& window, FigureBoard board, Step step) {
+    int generation = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        step(++generation);
+        if (board == FigureBoard::Random && generation == RandomGenerations) {
+            timer.stop();
+        }
+    });
+    timer.start(TForm1::RunningInterval);
+    window.show();
+    return QApplication::exec();
 }

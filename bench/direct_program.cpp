@@ -13,7 +13,6 @@
 #include <QExposeEvent>
 #include <QMainWindow>
 #include <QPainter>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -120,15 +119,5 @@ int main(int argc, char* argv[]) {
     QWidget* container = QWidget::createWindowContainer(picture);
     container->setFixedSize(PictureSize);
     window.setCentralWidget(container);
-    int generation = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        picture->Step(++generation);
-        if (board == FigureBoard::Random && generation == RandomGenerations) {
-            timer.stop();
-        }
-    });
-    timer.start(TForm1::RunningInterval);
-    window.show();
-    return QApplication::exec();
+    return RunFloor(window, board, [picture](int generation) { picture->Step(generation); });
 }

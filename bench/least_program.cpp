@@ -15,7 +15,6 @@
 #include <QMainWindow>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -111,16 +110,8 @@ int main(int argc, char* argv[]) {
     auto* count = new QLabel(picture);
     count->setGeometry(CountPlace);
     count->setAutoFillBackground(true);
-    int generation = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
+    return RunFloor(window, board, [picture, count](int generation) {
         picture->Step();
-        count->setText(QString::number(++generation));
-        if (board == FigureBoard::Random && generation == RandomGenerations) {
-            timer.stop();
-        }
+        count->setText(QString::number(generation));
     });
-    timer.start(TForm1::RunningInterval);
-    window.show();
-    return QApplication::exec();
 }
