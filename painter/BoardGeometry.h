@@ -17,6 +17,7 @@ struct BoardGeometry {
 
     int FieldRight() const { return Origin + BoardCols * Pitch; } // exclusive
     int FieldBottom() const { return Origin + BoardRows * Pitch; }
+    QRect Field() const { return {Origin, Origin, BoardCols * Pitch, BoardRows * Pitch}; }
     // The box of cell (c, r)'s disc: just inside the cell's grid lines on the top and left.
     QRect DiscBox(int c, int r) const {
         return {Origin + Pitch * c + Line, Origin + Pitch * r + Line, Disc, Disc};

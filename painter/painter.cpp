@@ -89,7 +89,7 @@ QRegion BoardSurface::TakeChanged() {
     const BoardGeometry& g = Geometry;
     if (std::exchange(fieldChanged_, false)) {
         changed_.fill(0);
-        return QRect(g.Origin, g.Origin, g.FieldRight() - g.Origin, g.FieldBottom() - g.Origin);
+        return g.Field();
     }
     // At most every other disc of each row is a run of its own: room fixed, nothing allocated
     // until the region is made.
@@ -179,8 +179,7 @@ void DrawCell(int c, int r, Cell state) {
 // white and needs no drawing. Before the field it is the ellipse alone.
 void PaintSurface(const BoardSurface& surface, BoardCanvas& canvas, const QRect& area) {
     const BoardGeometry& g = surface.Geometry;
-    const QRect field(g.Origin, g.Origin, g.FieldRight() - g.Origin, g.FieldBottom() - g.Origin);
-    if (surface.Field && area.intersects(field)) {
+    if (surface.Field && area.intersects(g.Field())) {
         DrawField(canvas, g);
     }
     const auto [c1, c2] = CellsOver(area.left(), area.left() + area.width(), g, BoardCols);

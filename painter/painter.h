@@ -7,9 +7,8 @@
 #include "BoardGeometry.h"
 #include "board.h"
 
-#include <QRgb>
-
 #include <QRegion>
+#include <QRgb>
 
 #include <array>
 #include <cstddef>

@@ -40,7 +40,7 @@ class BoardCanvas {
     // The same ellipse, and every other pixel of its box in outside: for a box known to show
     // outside already, the same picture as Ellipse gives, drawn as one copy of the box.
     void EllipseInBox(int x1, int y1, int x2, int y2, QRgb outside);
-    // Every pixel of [x1, x2) x [y1, y2) in color; the pen and brush stay as they are.
+    // Every pixel of area in color; the pen and brush stay as they are.
     void Fill(const QRect& area, QRgb color);
 
   private:

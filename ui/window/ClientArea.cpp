@@ -75,8 +75,7 @@ std::optional<ClientArea::Target> ClientArea::TargetOf(QPainter& painter) const 
 
 // The background where the board's field is not, then the board.
 void ClientArea::PaintArea(BoardCanvas& canvas, const QRect& area) const {
-    const BoardGeometry& g = Geometry();
-    const QRect field(g.Origin, g.Origin, g.FieldRight() - g.Origin, g.FieldBottom() - g.Origin);
+    const QRect field = Geometry().Field();
     const QRgb background = background_.rgb();
     if (!surface_.Field) {
         canvas.Fill(area, background);
