@@ -25,10 +25,6 @@ namespace Desktop {
 
 namespace {
 
-// Longer than any compositor at work takes to answer, short enough for the line to come well
-// within five seconds of the start.
-constexpr int CompositorDeadlineMs = 2500;
-
 // Where the compositor listens, as libwayland finds it: WAYLAND_DISPLAY, by default wayland-0,
 // in XDG_RUNTIME_DIR unless it is a path of its own. Empty where there is no such place.
 QByteArray CompositorSocket() {
@@ -79,7 +75,7 @@ const wl_callback_listener SyncListener{.done = SyncDone};
 // compositor tells or the deadline. libwayland reads and writes without waiting, so poll is the
 // one call that waits, and never past the deadline.
 void AwaitSync(const WaylandClient::Library& wl, wl_display* display, const Answer& answer) {
-    const QDeadlineTimer deadline(CompositorDeadlineMs);
+    const QDeadlineTimer deadline(DisplayDeadlineMs);
     while (answer.compositor == Compositor::Silent) {
         if (wl.display_prepare_read(display) != 0) {
             // Events read already wait: delivered before anything more is read.
@@ -156,6 +152,12 @@ Answer Probe(const QByteArray& path) {
     return answer;
 }
 
+// A display that took the connection and gave no answer within the deadline.
+std::string DidNotAnswer(const std::string& display) {
+    return display + " did not answer within " +
+           QByteArray::number(DisplayDeadlineMs / 1000.0).toStdString() + " s";
+}
+
 // Why nothing answered at the display that variable names: it names none, or none answers there.
 std::string NoAnswerAt(const char* variable, const char* missing) {
     const QByteArray value = qgetenv(variable);
@@ -229,16 +231,16 @@ std::string ChooseDisplay() {
         why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     } else {
         if (triedX) {
-            why =
-                xServer == XServer::Silent ? XServerSilent() : NoAnswerAt("DISPLAY", "no X server");
+            why = xServer == XServer::Silent
+                      ? DidNotAnswer("the X server at DISPLAY=" + qgetenv("DISPLAY").toStdString())
+                      : NoAnswerAt("DISPLAY", "no X server");
         }
         if (triedWayland) {
             why += why.empty() ? "" : " and ";
-            why += compositor == Compositor::Silent
-                       ? "the Wayland compositor at " + CompositorSocket().toStdString() +
-                             " did not answer within " +
-                             QByteArray::number(CompositorDeadlineMs / 1000.0).toStdString() + " s"
-                       : NoAnswerAt("WAYLAND_DISPLAY", "no Wayland compositor");
+            why +=
+                compositor == Compositor::Silent
+                    ? DidNotAnswer("the Wayland compositor at " + CompositorSocket().toStdString())
+                    : NoAnswerAt("WAYLAND_DISPLAY", "no Wayland compositor");
         }
     }
     return "life: no display could be opened: " + why +

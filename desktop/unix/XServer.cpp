@@ -21,9 +21,6 @@ namespace Desktop {
 
 namespace {
 
-// As long as a silent compositor is given, for the same one line well within five seconds.
-constexpr int DeadlineMs = 2500;
-
 // The display's number where DISPLAY names one on this host, ":N", ":N.S" or "unix:N"; none for
 // another host or form.
 std::optional<int> LocalDisplay(const QByteArray& display) {
@@ -101,7 +98,7 @@ XServer AskXServer() {
     if (!display) {
         return XcbConnects() ? XServer::Answers : XServer::Absent;
     }
-    const QDeadlineTimer deadline(DeadlineMs);
+    const QDeadlineTimer deadline(DisplayDeadlineMs);
     const int fd = Connect(*display, deadline);
     if (fd == -1) {
         return XServer::Absent;
@@ -115,11 +112,6 @@ XServer AskXServer() {
     }
     // It answers: whether it lets this process in is for xcb's own connection to say.
     return XcbConnects() ? XServer::Answers : XServer::Absent;
-}
-
-std::string XServerSilent() {
-    return "the X server at DISPLAY=" + qgetenv("DISPLAY").toStdString() +
-           " did not answer within " + QByteArray::number(DeadlineMs / 1000.0).toStdString() + " s";
 }
 
 } // namespace Desktop
