@@ -29,8 +29,8 @@ constexpr int SettleTries = 600;
 // the frame, but not when it maximises, holds the window at its own size.
 constexpr int NoStep = 8192;
 
-// How the window system tells of a window's state: with its size, as Wayland does, or on its own
-// time and in its own words, as an X11 window manager does.
+// How the window system tells of a window's state: with its size, as Wayland and Windows do, or on
+// its own time and in its own words, as an X11 window manager does.
 enum class StateTold { WithTheSize, BySettling };
 
 // Keeps the window at its own size, its layout's minimum, unless it is maximised or full screen:

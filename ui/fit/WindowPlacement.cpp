@@ -123,7 +123,7 @@ bool WindowPlacement::eventFilter(QObject* /*watched*/, QEvent* event) {
         });
     } else if (event->type() == QEvent::Move && !placedFrame_.isEmpty() && !placedAgain_ &&
                window_->frameGeometry().size() != placedFrame_ &&
-               !WindowsWindow::Of(*window_->windowHandle())) {
+               Desktop::Current() != Desktop::WindowSystem::Windows) {
         placedAgain_ = true;
         Place();
     }
