@@ -105,7 +105,8 @@ void Announcer::Chosen() {
 // chosen by a key or a click is told whole, as chosen, and not as a change the game made.
 void Announcer::Drawn() {
     ShowCursorsCell(); // once the board is first prepared
-    if (!looking_) {   // once, however many generations run before the event loop does
+    // Once, however many generations run before the event loop does; not even that unheard.
+    if (!looking_ && Listened()) {
         looking_ = true;
         QMetaObject::invokeMethod(this, &Announcer::Changed, Qt::QueuedConnection);
     }

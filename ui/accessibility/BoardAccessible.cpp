@@ -55,7 +55,7 @@ int BoardAccessible::CountIndex() const {
 
 QAccessibleInterface* BoardAccessible::child(int index) const {
     if (index == 0 && BoardReady) {
-        return Cell(Area()->Cursor().Column(), Area()->Cursor().Row());
+        return CursorsCell();
     }
     if (index == CountIndex()) {
         return QAccessible::queryAccessibleInterface(Count());
@@ -88,9 +88,7 @@ QAccessibleInterface* BoardAccessible::CursorsCell() const {
 }
 
 QAccessibleInterface* BoardAccessible::focusChild() const {
-    return Area()->hasFocus() && BoardReady
-               ? cellAt(Area()->Cursor().Row(), Area()->Cursor().Column())
-               : nullptr;
+    return Area()->hasFocus() && BoardReady ? CursorsCell() : nullptr;
 }
 
 // Until a board is prepared, it says so, and is a table of no cells.
@@ -167,7 +165,7 @@ QList<QAccessibleInterface*> BoardAccessible::selectedCells() const {
     if (!BoardReady) {
         return {};
     }
-    return {cellAt(Area()->Cursor().Row(), Area()->Cursor().Column())};
+    return {CursorsCell()};
 }
 
 QString BoardAccessible::columnDescription(int) const {
