@@ -43,8 +43,7 @@ std::int64_t Cost(const QRect& rect) {
 
 // Lines wider than a pixel are drawn as that many lines side by side, towards the cells below
 // and right of them; the frame's outline grows inwards. The last column's right edge and the last
-// row's bottom edge are the outline's own. Black lines on a white field: the pen ends black and
-// the brush white.
+// row's bottom edge are the outline's own. Black lines on a white field.
 void DrawField(BoardCanvas& canvas, const BoardGeometry& g) {
     const int left = g.Origin, top = g.Origin, right = g.FieldRight(), bottom = g.FieldBottom();
     canvas.Pen.Color = Black;
@@ -106,6 +105,7 @@ QRegion BoardSurface::TakeChanged() {
             bits &= length == 32 ? 0U : ~(((1U << unsigned(length)) - 1) << unsigned(c));
             const QRect first = g.DiscBox(c, r), last = g.DiscBox(c + length - 1, r);
             QRect run(first.topLeft(), last.bottomRight());
+            bounds |= run; // a joined run is the two it joins and what lies between, in one band
             if (count > rowStart) {
                 QRect& before = runs[count - 1];
                 const QRect joined(before.topLeft(), run.bottomRight());
@@ -118,9 +118,6 @@ QRegion BoardSurface::TakeChanged() {
             }
             runs[count++] = run;
             cost += Cost(run);
-        }
-        for (std::size_t k = rowStart; k < count; ++k) {
-            bounds |= runs[k];
         }
     }
     if (count == 0) {

@@ -89,10 +89,12 @@ void DrawLiveCell(int c, int r);
 void DrawDeadCell(int c, int r);
 // Repaints every live cell in the current colour; dead cells are left as they are.
 void RecolorLiveCells();
-// The generation step's sink: DrawLiveCell for a live report, DrawDeadCell for a dead one.
+// DrawLiveCell for a live cell, DrawDeadCell for a dead one: the generation step's sink, and a
+// click's.
 void DrawCell(int c, int r, Cell state);
 
 // Paints what surface shows within area, in the surface's pixels, onto canvas, whose target is
-// area and whose pixels there show the window's background already: the field with its frame and
-// lines, and the discs, each drawn by the canvas's rules as the painter's operations draw them.
+// area and whose pixels there show the window's background where the field is not, or everywhere
+// before the field is drawn: the field with its frame and lines, and the discs, each drawn by the
+// canvas's rules as the painter's operations draw them.
 void PaintSurface(const BoardSurface& surface, BoardCanvas& canvas, const QRect& area);

@@ -8,8 +8,7 @@
 #include <cmath>
 
 ClientArea::ClientArea(QSize size, QColor background, const bool& boardReady, QWidget* parent)
-    : QWidget(parent), size_(size), pixels_(size), background_(background),
-      boardReady_(boardReady) {
+    : QWidget(parent), size_(size), background_(background), boardReady_(boardReady) {
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted below
     setFocusPolicy(Qt::StrongFocus);       // by Tab or by a click, for the cursor's keys
 }
@@ -17,9 +16,6 @@ ClientArea::ClientArea(QSize size, QColor background, const bool& boardReady, QW
 void ClientArea::SetScale(double devicePixelRatio, double zoom) {
     devicePixelRatio_ = devicePixelRatio;
     zoom_ = zoom;
-    const QSize logical = sizeHint();
-    pixels_ = QSize(int(std::ceil(logical.width() * devicePixelRatio)),
-                    int(std::ceil(logical.height() * devicePixelRatio)));
     surface_ = BoardSurface(BoardGeometry::At(devicePixelRatio * zoom));
     updateGeometry();
     update();
@@ -134,7 +130,9 @@ void ClientArea::paintEvent(QPaintEvent* event) {
 }
 
 QImage ClientArea::Picture() const {
-    QImage picture(pixels_, QImage::Format_RGB32);
+    const QSize logical = sizeHint();
+    QImage picture(int(std::ceil(logical.width() * devicePixelRatio_)),
+                   int(std::ceil(logical.height() * devicePixelRatio_)), QImage::Format_RGB32);
     BoardCanvas canvas(&picture);
     PaintArea(canvas, picture.rect());
     return picture;

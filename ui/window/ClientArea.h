@@ -103,7 +103,6 @@ class ClientArea : public QWidget {
 
     QSize size_; // logical, at a zoom of 1
     double devicePixelRatio_ = 1, zoom_ = 1;
-    QSize pixels_; // the area's size in its own pixels, at zoom_
     BoardSurface surface_;
     BoardCanvas canvas_; // kept, with the disc it has shaped, for every paint
     QColor background_;

@@ -151,11 +151,7 @@ void TForm1::FormClick(int c, int r) {
         return;
     }
     const ClientArea::Drawing drawing(*Client);
-    if (ToggleCell(c, r) == Live) {
-        DrawLiveCell(c, r);
-    } else {
-        DrawDeadCell(c, r);
-    }
+    DrawCell(c, r, ToggleCell(c, r));
 }
 
 void TForm1::Timer1Timer() {
