@@ -1,6 +1,7 @@
 // The game as its handlers play it: commands, clicks and ticks, and the window around them.
 #include "Desktop.h"
 #include "GameFixture.h"
+#include "LabelLayout.h"
 #include "LiveCells.h"
 #include "OffscreenMain.h"
 #include "WindowPlacement.h"
@@ -662,6 +663,42 @@ class GameTest : public QObject {
         }
         Play(game, {"points"});
         QVERIFY(form.Labelpok->size().isEmpty());
+    }
+
+    // The count draws its digits from a layout made once for its font: pixel for pixel what a
+    // plain label made at that zoom shows, and the same size, at every zoom in turn and on a
+    // screen of more pixels, kerning and all; text that is not all digits is the plain label's
+    // own.
+    void countShowsWhatAPlainLabelShows_data() {
+        QTest::addColumn<double>("ratio"); // the screen's pixels to a logical one
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.25") << 1.25;
+        QTest::newRow("2") << 2.0;
+    }
+    void countShowsWhatAPlainLabelShows() {
+        QFETCH(double, ratio);
+        GameFixture game;
+        TForm1& form = *game.form;
+        const auto picture = [ratio](QLabel& label) {
+            QImage image((QSizeF(label.size()) * ratio).toSize(), QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            label.render(&image);
+            return image;
+        };
+        for (double zoom : {1.0, 0.9, 0.5, 1.5, 0.75}) {
+            LabelLayout::Place(form.Label1, form.Labelpok, zoom);
+            QLabel caption("Поколение:"), plain; // made at this zoom, the count's from before
+            LabelLayout::Style(&caption, &plain, TForm1::SkyBlue);
+            LabelLayout::Place(&caption, &plain, zoom);
+            for (const char* count : {"1", "7", "10", "11", "47", "111", "2026", "1234567890",
+                                      "2147483647", "-2147483648", "1 2"}) {
+                LabelLayout::ShowCount(form.Labelpok, count);
+                LabelLayout::ShowCount(&plain, count);
+                const QString where = QString("%1 at a zoom of %2").arg(count).arg(zoom);
+                QVERIFY2(form.Labelpok->size() == plain.size(), qPrintable(where));
+                QVERIFY2(picture(*form.Labelpok) == picture(plain), qPrintable(where));
+            }
+        }
     }
 
     // A serif wider than Times New Roman moves the count right, so it never covers the caption.

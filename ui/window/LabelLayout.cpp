@@ -17,7 +17,10 @@ constexpr QRgb LabelText = qRgb(0, 0, 0);
 // An empty count takes no room and is not measured: its font is not even looked up before a
 // count first shows, which keeps that work out of the start. Fixed at its size, the count's new
 // text asks its parent for no new layout, which a tick would otherwise post every time.
+// A label's size hint grows to its least size, which the fixed size sets: let go of that first,
+// or the count would keep the box of its widest text at its largest zoom.
 void FitCount(QLabel* count) {
+    count->setMinimumSize(0, 0);
     count->setFixedSize(count->text().isEmpty() ? QSize(0, 0) : count->sizeHint());
 }
 
@@ -62,9 +65,9 @@ void Place(QLabel* caption, QLabel* count, double zoom) {
     FitCount(count);
 }
 
-// The serif's digits are all as wide as one another, so the size changes only with the number of
-// characters: measuring the text lays it out anew, which costs more than a tick's drawing, so it
-// happens only then.
+// The serif's digits are all as wide as one another (a kerned pair such as 11 is a little
+// narrower), so the box changes only with the number of characters: measuring the text lays it
+// out anew, which costs more than a tick's drawing, so it happens only then.
 void ShowCount(QLabel* count, const QString& text) {
     const bool sameLength = text.size() == count->text().size();
     count->setText(text);

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ClientArea.h"
+#include "CountLabel.h"
 #include "KeepOwnSize.h"
 #include "LabelLayout.h"
 #include "MenuBarFit.h"
@@ -82,7 +83,7 @@ QAction* TForm1::AddCommand(QWidget* menu, const QString& caption, void (TForm1:
 void TForm1::CreateLabels() {
     Label1 = new QLabel("Поколение:", Client);
     Label1->setObjectName("Label1");
-    Labelpok = new QLabel(Client);
+    Labelpok = new CountLabel(Client);
     Labelpok->setObjectName("Labelpok");
     LabelLayout::Place(Label1, Labelpok, 1);
     LabelLayout::ShowCount(Labelpok, QString());
