@@ -97,8 +97,9 @@ struct Model {
 class ModelTest : public QObject {
     Q_OBJECT
 
-    // The first way the window differs from the model, or nothing.
-    static QString Divergence(const GameFixture& game, const Model& model) {
+    // The first way the window differs from the model, or nothing. The picture is painted into
+    // picture, whose memory serves every event: a new one each time costs more than the check.
+    static QString Divergence(const GameFixture& game, const Model& model, QImage& picture) {
         const TForm1& form = *game.form;
         const auto differ = [](const char* what, auto actual, auto expected) {
             return QString("%1 is %2, the model says %3").arg(what).arg(actual).arg(expected);
@@ -122,7 +123,7 @@ class ModelTest : public QObject {
         const int boxes = int(form.findChildren<QMessageBox*>().size());
         if (boxes != model.failures)
             return differ("error boxes", boxes, model.failures);
-        const QImage picture = form.Client->Picture();
+        form.Client->PaintPicture(picture);
         for (int c = 0; c < Cols; ++c) {
             for (int r = 0; r < Rows; ++r) {
                 const QRgb expected = !model.drawn        ? TForm1::SkyBlue
@@ -163,6 +164,7 @@ class ModelTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Model model;
         std::deque<QString> last;
+        QImage picture;
 
         for (int event = 0; event < events; ++event) {
             model.failures = 0;
@@ -217,7 +219,7 @@ class ModelTest : public QObject {
             if (last.size() > 12) {
                 last.pop_front();
             }
-            const QString divergence = Divergence(game, model);
+            const QString divergence = Divergence(game, model, picture);
             if (!divergence.isEmpty()) {
                 QStringList history(last.begin(), last.end());
                 QFAIL(qPrintable(QString("seed %1, event %2: %3\nlast events: %4")

@@ -130,12 +130,20 @@ void ClientArea::paintEvent(QPaintEvent* event) {
 }
 
 QImage ClientArea::Picture() const {
+    QImage picture;
+    PaintPicture(picture);
+    return picture;
+}
+
+void ClientArea::PaintPicture(QImage& picture) const {
     const QSize logical = sizeHint();
-    QImage picture(int(std::ceil(logical.width() * devicePixelRatio_)),
-                   int(std::ceil(logical.height() * devicePixelRatio_)), QImage::Format_RGB32);
+    const QSize pixels(int(std::ceil(logical.width() * devicePixelRatio_)),
+                       int(std::ceil(logical.height() * devicePixelRatio_)));
+    if (picture.size() != pixels || picture.format() != QImage::Format_RGB32) {
+        picture = QImage(pixels, QImage::Format_RGB32);
+    }
     BoardCanvas canvas(&picture);
     PaintArea(canvas, picture.rect());
-    return picture;
 }
 
 QRect ClientArea::CellRect(int c, int r) const {

@@ -24,8 +24,10 @@ class ClientArea : public QWidget {
     // the cursor's keys work while boardReady holds.
     ClientArea(QSize size, QColor background, const bool& boardReady, QWidget* parent = nullptr);
 
-    // What the area shows without the cursor, painted anew, at the screen's pixels.
+    // What the area shows without the cursor, painted anew, at the screen's pixels; or painted
+    // into picture, which keeps its memory when it has the size already.
     QImage Picture() const;
+    void PaintPicture(QImage& picture) const;
     const BoardGeometry& Geometry() const { return surface_.Geometry; }
     const BoardCursor& Cursor() const { return cursor_; }
     bool BoardReady() const { return boardReady_; }
