@@ -4,6 +4,7 @@
 #include "LabelLayout.h"
 #include "LiveCells.h"
 #include "OffscreenMain.h"
+#include "WindowIcon.h"
 #include "WindowPlacement.h"
 #include "WindowsWindow.h"
 
@@ -1052,6 +1053,41 @@ class GameTest : public QObject {
         }
         QTRY_VERIFY(!form.windowIcon().isNull());
         QCOMPARE(changes.icons.size(), 1);
+    }
+
+    // The icon gives each of its sizes, a size between them from the next larger one, and the
+    // largest for anything larger, each decoded anew when asked.
+    void windowIconGivesEachSize_data() {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("given");
+        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+            QTest::addRow("%d", size) << size << size;
+        }
+        QTest::newRow("20, from 24") << 20 << 20;
+        QTest::newRow("96, from 128") << 96 << 96;
+        QTest::newRow("512") << 512 << 256;
+    }
+    void windowIconGivesEachSize() {
+        QFETCH(int, asked);
+        QFETCH(int, given);
+        QWidget window;
+        LoadWindowIcon(&window);
+        const QIcon icon = window.windowIcon();
+        QCOMPARE(icon.availableSizes(),
+                 (QList<QSize>{
+                     {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        QCOMPARE(icon.actualSize(QSize(asked, asked)), QSize(given, given));
+        const QImage image = icon.pixmap(QSize(asked, asked), 1.0).toImage();
+        QCOMPARE(image.size(), QSize(given, given));
+        QSet<QRgb> opaque; // a picture, not an empty square
+        for (int y = 0; y < given; ++y) {
+            for (int x = 0; x < given; ++x) {
+                if (qAlpha(image.pixel(x, y)) == 255) {
+                    opaque.insert(image.pixel(x, y));
+                }
+            }
+        }
+        QVERIFY(opaque.size() > 2);
     }
 
     // The real timer underneath, whose ticks the fixture holds back: 1000 ms at first, 500 ms from

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Every ordered pair of two digits stands next to each other once in this string (a de Bruijn
@@ -12,19 +14,10 @@ const QString EveryPair = QStringLiteral("00102030405060708091121314151617181922
                                          "63738394454647484955657585966768697787"
                                          "988990");
 
-} // namespace
-
-void CountLabel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
-        laidOut_ = false;
-    }
-    QLabel::changeEvent(event);
-}
-
-// Laid out as a plain label lays out its text: one line in the label's font, on this device.
-void CountLabel::LayOutDigits() {
-    QTextLayout layout(EveryPair, font(), this);
-    QTextOption option(alignment());
+// Text laid out as a plain label lays it out: one line in its font, on its device.
+QList<QGlyphRun> LaidOut(const QString& text, const QLabel& label, qreal& lineHeight) {
+    QTextLayout layout(text, label.font(), const_cast<QLabel*>(&label));
+    QTextOption option(label.alignment());
     option.setTextDirection(Qt::LeftToRight);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -32,11 +25,27 @@ void CountLabel::LayOutDigits() {
     line.setLineWidth(0x01000000);
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
-    lineHeight_ = line.ascent() + line.descent();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    laidOut_ = false;
+    lineHeight = line.ascent() + line.descent();
+    return layout.glyphRuns();
+}
+
+} // namespace
+
+void CountLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        layout_ = Layout::None;
+    }
+    QLabel::changeEvent(event);
+}
+
+// The steps are taken from one line of every pair, and then checked against a line of every pair
+// the other way round, where each pair stands elsewhere: a font engine that rounds each glyph's
+// place from where the line has got to, not from the step, has its counts drawn the plain way.
+void CountLabel::LayOutDigits() {
+    layout_ = Layout::Plain;
+    const QList<QGlyphRun> runs = LaidOut(EveryPair, *this, lineHeight_);
     if (runs.size() != 1 || runs[0].glyphIndexes().size() != EveryPair.size()) {
-        return; // a font that joins or splits digits: the plain label's way
+        return; // a font that joins or splits digits
     }
     const QList<quint32> glyphs = runs[0].glyphIndexes();
     const QList<QPointF> positions = runs[0].positions();
@@ -48,9 +57,27 @@ void CountLabel::LayOutDigits() {
         }
     }
     baseline_ = positions[0].y();
-    font_ = runs[0].rawFont();
-    run_.setRawFont(font_);
-    laidOut_ = true;
+
+    QString reversed = EveryPair;
+    std::reverse(reversed.begin(), reversed.end());
+    qreal height = 0;
+    const QList<QGlyphRun> check = LaidOut(reversed, *this, height);
+    if (check.size() != 1 || check[0].positions().size() != reversed.size()) {
+        return;
+    }
+    qreal x = 0; // where a count's first digit stands, as in Arrange
+    for (qsizetype i = 0; i < reversed.size(); ++i) {
+        if (i > 0) {
+            x += step_[reversed[i - 1].digitValue()][reversed[i].digitValue()];
+        }
+        const QPointF at = check[0].positions()[i];
+        if (at.x() != x || at.y() != baseline_ ||
+            check[0].glyphIndexes()[i] != glyph_[reversed[i].digitValue()]) {
+            return;
+        }
+    }
+    run_.setRawFont(runs[0].rawFont());
+    layout_ = Layout::Digits;
 }
 
 bool CountLabel::Arrange(const QString& text) {
@@ -62,11 +89,11 @@ bool CountLabel::Arrange(const QString& text) {
             return false;
         }
     }
-    if (!laidOut_) {
+    if (layout_ == Layout::None) {
         LayOutDigits();
-        if (!laidOut_) {
-            return false;
-        }
+    }
+    if (layout_ != Layout::Digits) {
+        return false;
     }
     qreal x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -25,13 +25,14 @@ class CountLabel : public QLabel {
     bool Arrange(const QString& text); // the run for text; false where it is not all digits
 
     // The font's digits, laid out: each one's glyph, and how far each two apart stand, kerning
-    // included. Empty until the first count shows, and again after a change of font.
-    bool laidOut_ = false;
+    // included. Not laid out until the first count shows, and again after a change of font; or
+    // the font's counts are drawn the plain way.
+    enum class Layout { None, Digits, Plain };
+    Layout layout_ = Layout::None;
     std::array<quint32, Digits> glyph_{};
     std::array<std::array<qreal, Digits>, Digits> step_{};
     qreal baseline_ = 0; // from the top of the text's line
     qreal lineHeight_ = 0;
-    QRawFont font_;
 
     // The run of the count shown, over arrays of its own, so that a new count allocates nothing.
     std::array<quint32, MaxLength> glyphs_{};
