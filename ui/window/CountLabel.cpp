@@ -1,6 +1,7 @@
 #include "CountLabel.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -108,14 +109,17 @@ bool CountLabel::Arrange(const QString& text) {
     return true;
 }
 
-// A plain label's text at the left of its contents and centred in their height.
+// The background, then a plain label's text at the left of its contents and centred in their
+// height, in one painter.
 void CountLabel::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(backgroundRole()));
     if (!isEnabled() || !Arrange(text())) {
+        painter.end();
         QLabel::paintEvent(event);
         return;
     }
     const QRect contents = contentsRect();
-    QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     painter.drawGlyphRun(
         QPointF(contents.x(), contents.y() + (contents.height() - lineHeight_) / 2), run_);

@@ -1,7 +1,9 @@
 // The generation count: a label that lays out its font's digits once and draws each new count
 // from that layout, where a plain label lays out and shapes its text again at every paint, which
 // costs more than the rest of a tick. It shows the glyphs a plain label would, in the same places;
-// text that is not a run of digits it leaves to the plain label's own painting.
+// text that is not a run of digits it leaves to the plain label's own painting. It paints the
+// background behind its digits itself, its palette's window colour, as the picture there is: a
+// new count then repaints the label alone, not the client area under it as well.
 #pragma once
 
 #include <QGlyphRun>
@@ -11,7 +13,9 @@
 
 class CountLabel : public QLabel {
   public:
-    explicit CountLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+    explicit CountLabel(QWidget* parent = nullptr) : QLabel(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

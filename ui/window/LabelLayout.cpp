@@ -35,10 +35,7 @@ void Style(QLabel* caption, QLabel* count, QRgb background) {
         palette.setColor(QPalette::Window, background);
         label->setPalette(palette);
     }
-    // The count paints the background behind its digits itself, as the picture there is: a new
-    // count then repaints the label alone, not the client area under it as well. Its digits are
-    // plain text, never looked at for markup.
-    count->setAutoFillBackground(true);
+    // The count's digits are plain text, never looked at for markup.
     count->setTextFormat(Qt::PlainText);
 }
 
