@@ -75,7 +75,7 @@ StartFigure MeasureStart(const Stage& stage, FontSet& fonts, bool cold) {
 void PrintStartHeading(const Stage& stage) {
     std::printf("Start-up, launch to the first picture (ms), and resident memory after the first\n"
                 "board (MiB); medians of %d launches each, ratios round by round: median\n"
-                "[middle half]. Targets: start-up 1.05 x the least program, memory 1.10 x the\n"
+                "[middle half]. Targets: start-up 1.05 x the least program, memory 1.05 x the\n"
                 "least window.\n\n",
                 stage.Rounds(Launches));
     std::printf("%-28s %-5s %8s %8s %8s  %-18s %8s %8s  %-18s\n", "fonts", "cache", "window",
