@@ -17,7 +17,7 @@ const QString EveryPair = QStringLiteral("00102030405060708091121314151617181922
 
 // Text laid out as a plain label lays it out: one line in its font, on its device.
 QList<QGlyphRun> LaidOut(const QString& text, const QLabel& label, qreal& lineHeight) {
-    QTextLayout layout(text, label.font(), const_cast<QLabel*>(&label));
+    QTextLayout layout(text, label.font(), &label);
     QTextOption option(label.alignment());
     option.setTextDirection(Qt::LeftToRight);
     layout.setTextOption(option);
