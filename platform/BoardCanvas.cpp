@@ -93,8 +93,13 @@ void BoardCanvas::LineTo(int x, int y) {
         }
         const int first = std::max(std::min(from.y(), to.y() + 1), top_);
         const int end = std::min(std::max(from.y() + 1, to.y()), bottom_);
-        for (int row = first; row < end; ++row) {
-            Plot(from.x(), row, Pen.Color);
+        if (first >= end) {
+            return;
+        }
+        // Down the column a row at a time: the field's lines cross every area it repaints.
+        QRgb* pixel = At(from.x(), first);
+        for (int row = first; row < end; ++row, pixel += stride_) {
+            *pixel = Pen.Color;
         }
         return;
     }
