@@ -16,7 +16,11 @@ const QString EveryPair = QStringLiteral("00102030405060708091121314151617181922
                                          "988990");
 
 // Text laid out as a plain label lays it out: one line in its font, on its device.
-QList<QGlyphRun> LaidOut(const QString& text, const QLabel& label, qreal& lineHeight) {
+struct Line {
+    QList<QGlyphRun> runs;
+    qreal height; // its ascent and descent, unrounded, as a plain label centres it
+};
+Line LaidOut(const QString& text, const QLabel& label) {
     QTextLayout layout(text, label.font(), &label);
     QTextOption option(label.alignment());
     option.setTextDirection(Qt::LeftToRight);
@@ -26,8 +30,7 @@ QList<QGlyphRun> LaidOut(const QString& text, const QLabel& label, qreal& lineHe
     line.setLineWidth(0x01000000);
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
-    lineHeight = line.ascent() + line.descent();
-    return layout.glyphRuns();
+    return {layout.glyphRuns(), line.ascent() + line.descent()};
 }
 
 } // namespace
@@ -44,7 +47,9 @@ void CountLabel::changeEvent(QEvent* event) {
 // place from where the line has got to, not from the step, has its counts drawn the plain way.
 void CountLabel::LayOutDigits() {
     layout_ = Layout::Plain;
-    const QList<QGlyphRun> runs = LaidOut(EveryPair, *this, lineHeight_);
+    const Line every = LaidOut(EveryPair, *this);
+    lineHeight_ = every.height;
+    const QList<QGlyphRun>& runs = every.runs;
     if (runs.size() != 1 || runs[0].glyphIndexes().size() != EveryPair.size()) {
         return; // a font that joins or splits digits
     }
@@ -61,8 +66,7 @@ void CountLabel::LayOutDigits() {
 
     QString reversed = EveryPair;
     std::reverse(reversed.begin(), reversed.end());
-    qreal height = 0;
-    const QList<QGlyphRun> check = LaidOut(reversed, *this, height);
+    const QList<QGlyphRun> check = LaidOut(reversed, *this).runs;
     if (check.size() != 1 || check[0].positions().size() != reversed.size()) {
         return;
     }
