@@ -41,10 +41,19 @@ std::int64_t Cost(const QRect& rect) {
     return RectangleBytes + BytesPerPixel * rect.width() * rect.height();
 }
 
+// The cells whose disc boxes, or the lines on their left and top, may reach into [from, to)
+// along one axis.
+std::pair<int, int> CellsOver(int from, int to, const BoardGeometry& g, int cells) {
+    const int first = std::max(0, (from - g.Origin) / g.Pitch - 1);
+    const int last = std::min(cells - 1, (to - g.Origin) / g.Pitch + 1);
+    return {first, last};
+}
+
 // Lines wider than a pixel are drawn as that many lines side by side, towards the cells below
 // and right of them; the frame's outline grows inwards. The last column's right edge and the last
-// row's bottom edge are the outline's own. Black lines on a white field.
-void DrawField(BoardCanvas& canvas, const BoardGeometry& g) {
+// row's bottom edge are the outline's own. Black lines on a white field, drawn only where they
+// may cross area: a tick repaints a few small boxes, and every line drawn is a call per box.
+void DrawField(BoardCanvas& canvas, const BoardGeometry& g, const QRect& area) {
     const int left = g.Origin, top = g.Origin, right = g.FieldRight(), bottom = g.FieldBottom();
     canvas.Pen.Color = Black;
     canvas.Brush.Color = White;
@@ -55,25 +64,20 @@ void DrawField(BoardCanvas& canvas, const BoardGeometry& g) {
         canvas.MoveTo(right - 1 - k, top);
         canvas.LineTo(right - 1 - k, bottom);
     }
-    for (int c = 0; c < BoardCols; ++c) {
+    const auto [c1, c2] = CellsOver(area.left(), area.left() + area.width(), g, BoardCols);
+    const auto [r1, r2] = CellsOver(area.top(), area.top() + area.height(), g, BoardRows);
+    for (int c = c1; c <= c2; ++c) {
         for (int k = 0; k < g.Line; ++k) {
             canvas.MoveTo(left + g.Pitch * c + k, top);
             canvas.LineTo(left + g.Pitch * c + k, bottom);
         }
     }
-    for (int r = 0; r < BoardRows; ++r) {
+    for (int r = r1; r <= r2; ++r) {
         for (int k = 0; k < g.Line; ++k) {
             canvas.MoveTo(left, top + g.Pitch * r + k);
             canvas.LineTo(right, top + g.Pitch * r + k);
         }
     }
-}
-
-// The cells whose disc boxes may reach into [from, to) along one axis.
-std::pair<int, int> CellsOver(int from, int to, const BoardGeometry& g, int cells) {
-    const int first = std::max(0, (from - g.Origin) / g.Pitch - 1);
-    const int last = std::min(cells - 1, (to - g.Origin) / g.Pitch + 1);
-    return {first, last};
 }
 
 } // namespace
@@ -177,7 +181,7 @@ void DrawCell(int c, int r, Cell state) {
 void PaintSurface(const BoardSurface& surface, BoardCanvas& canvas, const QRect& area) {
     const BoardGeometry& g = surface.Geometry;
     if (surface.Field && area.intersects(g.Field())) {
-        DrawField(canvas, g);
+        DrawField(canvas, g, area);
     }
     const auto [c1, c2] = CellsOver(area.left(), area.left() + area.width(), g, BoardCols);
     const auto [r1, r2] = CellsOver(area.top(), area.top() + area.height(), g, BoardRows);
