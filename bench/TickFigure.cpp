@@ -23,15 +23,23 @@
 namespace {
 
 constexpr std::array<int, 2> Scales{1, 2};
-constexpr int ShownMs = 1000;      // from the game's window found to the first reading
-constexpr int IdleMs = 5000;       // the idle game's reading, and then the X server's
-constexpr int FirstTickMs = 1500;  // the first tick of a run comes later than the rest
-constexpr int TickRounds = 3;      // of each program, per board, scale and cores
-constexpr int TickRoundMs = 4000;  // measured, after the settling below
-constexpr int SettleMs = 500;      // after a program goes on, before it is measured
-constexpr int RandomTurnMs = 5000; // the random board's generations, in turns of this
-constexpr int RandomTurns = RandomGenerations * TForm1::RunningInterval / RandomTurnMs;
-static_assert(RandomTurns * RandomTurnMs == RandomGenerations * TForm1::RunningInterval);
+constexpr int ShownMs = 1000; // from the game's window found to the first reading
+constexpr int IdleMs = 5000;  // the idle game's reading, and then the X server's
+// Every reading starts and ends half an interval away from the program's ticks, so that each holds
+// the same number of them: a reading that began or ended on a tick would hold one tick more or
+// less by a millisecond's chance, an eighth of a turn's CPU. A program that goes on after a stop
+// ticks at once, for the tick it missed, then every interval; the game's first tick after Начать
+// игру comes one interval after the click.
+constexpr int Interval = TForm1::RunningInterval;
+constexpr int SettleMs = Interval / 2; // after a program goes on, or its first tick, before a turn
+constexpr int TickRounds = 3;          // of each program, per board, scale and cores
+constexpr int TickRoundMs = 4000;      // measured, a whole number of intervals
+constexpr int RandomTurnMs = 4500;     // the random board's generations, in turns of this
+constexpr int RandomTurns = 5;
+// The random board's generations, each turn's and the one ticked as a program goes on, are all
+// that the floors play: every program plays the same generations in each turn.
+static_assert(RandomTurns * (RandomTurnMs / Interval + 1) == RandomGenerations);
+static_assert(TickRoundMs % Interval == 0 && RandomTurnMs % Interval == 0);
 constexpr int FloorWaitStepMs = 5; // between looks for a floor's window
 // The floors' left edge: beside the game's window, so that no click meant for the game lands on
 // them; the second floor below the first.
@@ -103,15 +111,16 @@ double Turn(const Stage& stage, qint64 pid, const QString& counts, int ms, TickF
 }
 
 // The rounds of one board on one set of cores, taking turns: the game's, then each floor's. The
-// random board plays its first generations in turns, the others after their first tick.
+// random board plays its first generations in turns. firstTickMs is how long after now the game
+// ticks first, when it has just been started, or 0 when it goes on half an interval after a tick.
 void MeasureTurns(const Stage& stage, TickFigure& figure, const QProcess& life,
-                  const QString& lifeCounts, const Floor& lean, const Floor& direct) {
+                  const QString& lifeCounts, const Floor& lean, const Floor& direct,
+                  int firstTickMs) {
     const bool random = figure.board == FigureBoard::Random;
     const int rounds = stage.Rounds(random ? RandomTurns : TickRounds);
     const int turnMs = random ? RandomTurnMs : TickRoundMs;
-    const int settleMs = random ? 0 : SettleMs;
-    if (!random) {
-        QTest::qWait(FirstTickMs);
+    if (firstTickMs > 0) {
+        QTest::qWait(firstTickMs + SettleMs);
     }
     for (int round = 0; round < rounds; ++round) {
         figure.game.push_back(Turn(stage, life.processId(), lifeCounts, turnMs, figure.gameSent));
@@ -120,12 +129,12 @@ void MeasureTurns(const Stage& stage, TickFigure& figure, const QProcess& life,
              {std::tuple{&lean, &figure.floor, &figure.floorSent},
               std::tuple{&direct, &figure.direct, &figure.directSent}}) {
             Go(floor->Process());
-            QTest::qWait(settleMs);
+            QTest::qWait(SettleMs);
             cpu->push_back(Turn(stage, floor->Pid(), floor->Counts(), turnMs, *sent));
             Stop(floor->Process());
         }
         Go(life);
-        QTest::qWait(settleMs);
+        QTest::qWait(SettleMs);
     }
 }
 
@@ -149,11 +158,15 @@ TickFigures MeasureTicks(const Stage& stage) {
             figures.idleGame = CpuPercentOver({life.processId()}, IdleMs);
             figures.idleServer = CpuPercentOver({stage.server}, IdleMs);
         }
+        // The game's first start ticks after the timer's default interval; any later one after
+        // the running interval, which the timer keeps.
+        int firstTickMs = Timer::DefaultInterval;
         for (const FigureBoard board : FigureBoards) {
             // One floor for the board on both sets of cores, but a new random board for each,
             // since its run ends.
             std::optional<Floor> lean, direct;
             for (const Cores& cores : CoreChoices()) {
+                bool justStarted = false;
                 TickFigure figure;
                 figure.board = board;
                 figure.scale = scale;
@@ -167,11 +180,13 @@ TickFigures MeasureTicks(const Stage& stage) {
                                    environment, directCounts);
                     window.Prepare(board);
                     window.Click(stage.layout.Twin().N1);
+                    justStarted = true;
                 }
                 for (qint64 pid : {life.processId(), lean->Pid(), direct->Pid(), stage.server}) {
                     Pin(pid, cores.cpus);
                 }
-                MeasureTurns(stage, figure, life, lifeCounts, *lean, *direct);
+                MeasureTurns(stage, figure, life, lifeCounts, *lean, *direct,
+                             justStarted ? std::exchange(firstTickMs, Interval) : 0);
                 figures.ticks.push_back(figure);
             }
             window.Click(stage.layout.Twin().N2);
@@ -185,10 +200,10 @@ void PrintTicks(const TickFigures& figures) {
     std::printf("\nCPU idle before a game, %% of a core: game %.3f, X server %.3f (target 0.05)\n",
                 figures.idleGame, figures.idleServer);
     std::printf("\nCPU ticking, %% of a core with the X server's share, in turns of %d ms (the\n"
-                "random board: its first %d generations, in turns of %d ms): medians [all\n"
+                "random board: %d of its first %d generations, in turns of %d ms): medians [all\n"
                 "rounds]; game ÷ each floor, round by round. Target: 1.00 against both.\n\n",
-                TickRoundMs, figures.randomTurns * RandomTurnMs / TForm1::RunningInterval,
-                RandomTurnMs);
+                TickRoundMs, figures.randomTurns * RandomTurnMs / Interval,
+                figures.randomTurns * (RandomTurnMs / Interval + 1), RandomTurnMs);
     std::printf("%-9s %5s %5s  %-20s %-20s %-20s  %-18s %-18s\n", "board", "scale", "cores",
                 "least program", "direct program", "game", "game ÷ least", "game ÷ direct");
     const auto shown = [](const std::vector<double>& values) {
