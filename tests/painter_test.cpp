@@ -298,6 +298,7 @@ class PainterTest : public QObject {
         QTest::newRow("1") << 1.0;
         QTest::newRow("1.5") << 1.5;
         QTest::newRow("2") << 2.0;
+        QTest::newRow("3") << 3.0; // lines three pixels wide
     }
     void paintedInRectanglesAsPaintedWhole() {
         QFETCH(double, scale);
