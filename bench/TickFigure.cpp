@@ -160,13 +160,13 @@ TickFigures MeasureTicks(const Stage& stage) {
         }
         // The game's first start ticks after the timer's default interval; any later one after
         // the running interval, which the timer keeps.
-        int firstTickMs = Timer::DefaultInterval;
+        int startTickMs = Timer::DefaultInterval;
         for (const FigureBoard board : FigureBoards) {
             // One floor for the board on both sets of cores, but a new random board for each,
             // since its run ends.
             std::optional<Floor> lean, direct;
             for (const Cores& cores : CoreChoices()) {
-                bool justStarted = false;
+                int firstTickMs = 0; // the game goes on as it was
                 TickFigure figure;
                 figure.board = board;
                 figure.scale = scale;
@@ -180,13 +180,12 @@ TickFigures MeasureTicks(const Stage& stage) {
                                    environment, directCounts);
                     window.Prepare(board);
                     window.Click(stage.layout.Twin().N1);
-                    justStarted = true;
+                    firstTickMs = std::exchange(startTickMs, Interval);
                 }
                 for (qint64 pid : {life.processId(), lean->Pid(), direct->Pid(), stage.server}) {
                     Pin(pid, cores.cpus);
                 }
-                MeasureTurns(stage, figure, life, lifeCounts, *lean, *direct,
-                             justStarted ? std::exchange(firstTickMs, Interval) : 0);
+                MeasureTurns(stage, figure, life, lifeCounts, *lean, *direct, firstTickMs);
                 figures.ticks.push_back(figure);
             }
             window.Click(stage.layout.Twin().N2);

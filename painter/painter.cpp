@@ -51,9 +51,11 @@ std::pair<int, int> CellsOver(int from, int to, const BoardGeometry& g, int cell
 
 // Lines wider than a pixel are drawn as that many lines side by side, towards the cells below
 // and right of them; the frame's outline grows inwards. The last column's right edge and the last
-// row's bottom edge are the outline's own. Black lines on a white field, drawn only where they
-// may cross area: a tick repaints a few small boxes, and every line drawn is a call per box.
-void DrawField(BoardCanvas& canvas, const BoardGeometry& g, const QRect& area) {
+// row's bottom edge are the outline's own. Black lines on a white field; of the grid's, only the
+// lines of the columns and rows given, those that may cross the area repainted: a tick repaints a
+// few small boxes, and every line drawn is a call per box.
+void DrawField(BoardCanvas& canvas, const BoardGeometry& g, std::pair<int, int> columns,
+               std::pair<int, int> rows) {
     const int left = g.Origin, top = g.Origin, right = g.FieldRight(), bottom = g.FieldBottom();
     canvas.Pen.Color = Black;
     canvas.Brush.Color = White;
@@ -64,15 +66,13 @@ void DrawField(BoardCanvas& canvas, const BoardGeometry& g, const QRect& area) {
         canvas.MoveTo(right - 1 - k, top);
         canvas.LineTo(right - 1 - k, bottom);
     }
-    const auto [c1, c2] = CellsOver(area.left(), area.left() + area.width(), g, BoardCols);
-    const auto [r1, r2] = CellsOver(area.top(), area.top() + area.height(), g, BoardRows);
-    for (int c = c1; c <= c2; ++c) {
+    for (int c = columns.first; c <= columns.second; ++c) {
         for (int k = 0; k < g.Line; ++k) {
             canvas.MoveTo(left + g.Pitch * c + k, top);
             canvas.LineTo(left + g.Pitch * c + k, bottom);
         }
     }
-    for (int r = r1; r <= r2; ++r) {
+    for (int r = rows.first; r <= rows.second; ++r) {
         for (int k = 0; k < g.Line; ++k) {
             canvas.MoveTo(left, top + g.Pitch * r + k);
             canvas.LineTo(right, top + g.Pitch * r + k);
@@ -180,11 +180,13 @@ void DrawCell(int c, int r, Cell state) {
 // white and needs no drawing. Before the field it is the ellipse alone.
 void PaintSurface(const BoardSurface& surface, BoardCanvas& canvas, const QRect& area) {
     const BoardGeometry& g = surface.Geometry;
+    const auto columns = CellsOver(area.left(), area.left() + area.width(), g, BoardCols);
+    const auto rows = CellsOver(area.top(), area.top() + area.height(), g, BoardRows);
     if (surface.Field && area.intersects(g.Field())) {
-        DrawField(canvas, g, area);
+        DrawField(canvas, g, columns, rows);
     }
-    const auto [c1, c2] = CellsOver(area.left(), area.left() + area.width(), g, BoardCols);
-    const auto [r1, r2] = CellsOver(area.top(), area.top() + area.height(), g, BoardRows);
+    const auto [c1, c2] = columns;
+    const auto [r1, r2] = rows;
     canvas.Pen.Color = White;
     for (int r = r1; r <= r2; ++r) {
         for (int c = c1; c <= c2; ++c) {
