@@ -159,11 +159,12 @@ class GameTest : public QObject {
         QCOMPARE(game.Disc(0, 0), White);
     }
 
-    // A tick repaints the discs that changed and the count, not the board around them, nor the
-    // client area under the count. Within a row the repaint may join changed discs across the
-    // few between them, which costs less than a rectangle more; rows without a change stay.
+    // A tick repaints the discs that changed and the count's box, in the client area's one pass,
+    // not the board around them, nor the caption beside the count. Within a row the repaint may
+    // join changed discs across the few between them, which costs less than a rectangle more;
+    // rows without a change stay.
     void tickRepaintsOnlyWhatChanged() {
-        PaintRegions regions, count;
+        PaintRegions regions, caption;
         GameFixture game;
         TForm1& form = *game.form;
         form.show();
@@ -171,7 +172,7 @@ class GameTest : public QObject {
         Play(game, QStringList{"points"} + Blinker + QStringList{"start"});
         QCoreApplication::processEvents();
         form.Client->installEventFilter(&regions);
-        form.Labelpok->installEventFilter(&count);
+        form.Label1->installEventFilter(&caption);
         game.Tick();
         QTRY_VERIFY(!regions.painted.isEmpty());
         const auto box = [](int c, int r) { return UnitGeometry.DiscBox(c, r); };
@@ -181,8 +182,8 @@ class GameTest : public QObject {
         for (auto [c, r] : {std::pair{5, 3}, {5, 7}, {20, 20}}) {
             QVERIFY(!regions.painted.intersects(box(c, r)));
         }
-        QTRY_VERIFY(!count.painted.isEmpty());
-        QVERIFY(!regions.painted.intersects(form.Labelpok->geometry()));
+        QVERIFY(regions.painted.contains(form.Labelpok->geometry()));
+        QVERIFY(caption.painted.isEmpty());
     }
 
     // What the window's own pixels show after every tick of a busy board, painted straight into
@@ -666,10 +667,10 @@ class GameTest : public QObject {
         QVERIFY(form.Labelpok->size().isEmpty());
     }
 
-    // The count draws its digits from a layout made once for its font: pixel for pixel what a
-    // plain label made at that zoom shows, and the same size, at every zoom in turn and on a
-    // screen of more pixels, kerning and all; text that is not all digits is the plain label's
-    // own.
+    // The count draws its digits from a layout made once for its font: the client area shows in
+    // the count's box pixel for pixel what a plain label made at that zoom shows, and the box is
+    // the label's size, at every zoom in turn and on a screen of more pixels, kerning and all;
+    // text that is not all digits is drawn the plain label's way.
     void countShowsWhatAPlainLabelShows_data() {
         QTest::addColumn<double>("ratio"); // the screen's pixels to a logical one
         QTest::newRow("1") << 1.0;
@@ -686,6 +687,13 @@ class GameTest : public QObject {
             label.render(&image);
             return image;
         };
+        const auto shown = [ratio, &form] {
+            const QRect box = form.Labelpok->geometry();
+            QImage image((QSizeF(box.size()) * ratio).toSize(), QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            form.Client->render(&image, QPoint(), QRegion(box));
+            return image;
+        };
         for (double zoom : {1.0, 0.9, 0.5, 1.5, 0.75}) {
             LabelLayout::Place(form.Label1, form.Labelpok, zoom);
             QLabel caption("Поколение:"), plain; // made at this zoom, the count's from before
@@ -697,7 +705,7 @@ class GameTest : public QObject {
                 LabelLayout::ShowCount(&plain, count);
                 const QString where = QString("%1 at a zoom of %2").arg(count).arg(zoom);
                 QVERIFY2(form.Labelpok->size() == plain.size(), qPrintable(where));
-                QVERIFY2(picture(*form.Labelpok) == picture(plain), qPrintable(where));
+                QVERIFY2(shown() == picture(plain), qPrintable(where));
             }
         }
     }
@@ -745,11 +753,13 @@ class GameTest : public QObject {
         }
         QVERIFY2(darkest < 64, qPrintable(QString("darkest grey %1").arg(darkest)));
         QCOMPARE(form.Labelpok->palette().color(QPalette::WindowText), QColor(Qt::black));
-        // The count fills its own background: sky blue around its digits, under any theme.
+        // The count stands on the sky blue, under any theme.
         form.N4Click();
         form.N1Click();
         game.Tick();
-        const QImage count = form.Labelpok->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage count = form.Client->grab(form.Labelpok->geometry())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
         QVERIFY(count.width() > 2);
         for (QPoint corner :
              {QPoint(0, 0), QPoint(count.width() - 1, 0), QPoint(0, count.height() - 1),

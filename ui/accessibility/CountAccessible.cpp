@@ -30,3 +30,21 @@ QString CountAccessible::text(QAccessible::Text type) const {
     const QString count = form->Labelpok->text();
     return form->Label1->text() + ' ' + (count.isEmpty() ? QStringLiteral("пока нет") : count);
 }
+
+QAccessible::State CountAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    const QWidget* board = widget()->parentWidget();
+    if (board != nullptr && board->isVisible()) {
+        state.invisible = false;
+    }
+    return state;
+}
+
+QRect CountAccessible::rect() const {
+    const QWidget* count = widget();
+    const QWidget* board = count->parentWidget();
+    if (board == nullptr || !board->isVisible()) {
+        return {};
+    }
+    return {board->mapToGlobal(count->pos()), count->size()};
+}

@@ -12,4 +12,8 @@ class CountAccessible : public QAccessibleWidget {
     explicit CountAccessible(QWidget* count);
 
     QString text(QAccessible::Text type) const override;
+    // The label itself is never shown: the client area paints the count in its box. It is on the
+    // screen, there, whenever the board is.
+    QAccessible::State state() const override;
+    QRect rect() const override;
 };

@@ -33,6 +33,10 @@ QRect ClientArea::ToLogical(const QRect& device) const {
             int(std::ceil((device.top() + device.height()) / d)) - top};
 }
 
+void ClientArea::CountChanged(const QRect& was) {
+    update(QRegion(was) + count_->geometry());
+}
+
 void ClientArea::UpdatePicture(const QRegion& device) {
     if (devicePixelRatio_ == 1) {
         update(device);
@@ -118,6 +122,9 @@ void ClientArea::paintEvent(QPaintEvent* event) {
         }
     }
     canvas_.SetTarget(nullptr, 0, QRect());
+    if (count_ != nullptr && event->region().intersects(count_->geometry())) {
+        count_->Paint(painter);
+    }
     const QRect cursor = cursor_.Rect(Geometry());
     if (cursor_.Shown() && event->region().intersects(ToLogical(cursor))) {
         painter.setWorldTransform(QTransform::fromScale(1 / d, 1 / d));

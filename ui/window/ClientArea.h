@@ -4,11 +4,13 @@
 // Enter, as a click would. The board is painted straight into the window's own pixels, from what
 // the painter says it shows, only where it changed or the window system asks: no picture of it is
 // kept besides. It is drawn at the screen's own pixels, by a geometry for that scale, so that it
-// is never stretched. It knows nothing of screen readers: its signals say what happened, for
-// whoever tells them.
+// is never stretched. The generation count is painted here too, in its label's box, in the same
+// pass as the discs of its tick. It knows nothing of screen readers: its signals say what happened,
+// for whoever tells them.
 #pragma once
 
 #include "BoardCursor.h"
+#include "CountLabel.h"
 #include "painter.h"
 
 #include <QImage>
@@ -39,6 +41,11 @@ class ClientArea : public QWidget {
     // The board at devicePixelRatio of its pixels per logical pixel (the screen's) and a zoom that
     // fits a small screen, all background: whoever drew the old one draws the board again.
     void SetScale(double devicePixelRatio, double zoom);
+
+    // The count that this area paints with the board, in its box; and its repaint, there and
+    // where its box was, once it has changed.
+    void SetCount(CountLabel* count) { count_ = count; }
+    void CountChanged(const QRect& was);
 
     QSize sizeHint() const override; // the board's and the labels', in logical pixels
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -111,5 +118,6 @@ class ClientArea : public QWidget {
     const bool& boardReady_;
     bool pressed_ = false;
     BoardCursor cursor_;
+    CountLabel* count_ = nullptr;
     bool painted_ = false;
 };

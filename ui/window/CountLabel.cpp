@@ -1,8 +1,8 @@
 #include "CountLabel.h"
 
 #include <QEvent>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -113,18 +113,18 @@ bool CountLabel::Arrange(const QString& text) {
     return true;
 }
 
-// The background, then a plain label's text at the left of its contents and centred in their
-// height, in one painter.
-void CountLabel::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), palette().color(backgroundRole()));
+// A plain label's text at the left of its contents and centred in their height.
+void CountLabel::Paint(QPainter& painter) {
+    const QRect contents = contentsRect().translated(pos());
+    painter.setPen(palette().color(foregroundRole()));
     if (!isEnabled() || !Arrange(text())) {
-        painter.end();
-        QLabel::paintEvent(event);
+        painter.setFont(font());
+        style()->drawItemText(&painter, contents,
+                              QStyle::visualAlignment(layoutDirection(), alignment()) |
+                                  Qt::TextForceLeftToRight,
+                              palette(), isEnabled(), text(), foregroundRole());
         return;
     }
-    const QRect contents = contentsRect();
-    painter.setPen(palette().color(foregroundRole()));
     painter.drawGlyphRun(
         QPointF(contents.x(), contents.y() + (contents.height() - lineHeight_) / 2), run_);
 }

@@ -1,9 +1,10 @@
-// The generation count: a label that lays out its font's digits once and draws each new count
-// from that layout, where a plain label lays out and shapes its text again at every paint, which
-// costs more than the rest of a tick. It shows the glyphs a plain label would, in the same places;
-// text that is not a run of digits it leaves to the plain label's own painting. It paints the
-// background behind its digits itself, its palette's window colour, as the picture there is: a
-// new count then repaints the label alone, not the client area under it as well.
+// The generation count: a label that holds the count's text, font and box, and lays out its font's
+// digits once to draw each new count from that layout, where a plain label lays out and shapes
+// its text again at every paint, which costs more than the rest of a tick. It shows the glyphs a
+// plain label would, in the same places; text that is not a run of digits it draws the plain
+// label's way. It is never shown as a widget of its own: the client area paints it with the
+// board, in the same pass and painter, so a new count adds no widget's paint to a tick, and a new
+// text, hidden, schedules none. Whoever changes it repaints its box there.
 #pragma once
 
 #include <QGlyphRun>
@@ -13,12 +14,13 @@
 
 class CountLabel : public QLabel {
   public:
-    explicit CountLabel(QWidget* parent = nullptr) : QLabel(parent) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    explicit CountLabel(QWidget* parent = nullptr) : QLabel(parent) { hide(); }
+
+    // Draws the count where its box stands in its parent, with painter in the parent's logical
+    // pixels, over the background already there.
+    void Paint(QPainter& painter);
 
   protected:
-    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:

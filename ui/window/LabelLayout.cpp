@@ -60,6 +60,15 @@ void Place(QLabel* caption, QLabel* count, double zoom) {
     const int captionEnd = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
     count->move(std::max(zoomed(CountPosition).x(), captionEnd), caption->y());
     FitCount(count);
+    // The caption's box can reach a column into the count's, which the count covers: the count is
+    // painted beneath the labels, with the client area, so the caption is masked off there. Else
+    // every new count would repaint the caption too.
+    const int uncovered = count->x() - caption->x();
+    if (uncovered < caption->width()) {
+        caption->setMask(QRegion(0, 0, uncovered, caption->height()));
+    } else {
+        caption->clearMask();
+    }
 }
 
 // The serif's digits are all as wide as one another (a kerned pair such as 11 is a little

@@ -83,10 +83,12 @@ QAction* TForm1::AddCommand(QWidget* menu, const QString& caption, void (TForm1:
 void TForm1::CreateLabels() {
     Label1 = new QLabel("Поколение:", Client);
     Label1->setObjectName("Label1");
-    Labelpok = new CountLabel(Client);
+    auto* count = new CountLabel(Client);
+    Client->SetCount(count);
+    Labelpok = count;
     Labelpok->setObjectName("Labelpok");
     LabelLayout::Place(Label1, Labelpok, 1);
-    LabelLayout::ShowCount(Labelpok, QString());
+    ShowCount(QString());
     LabelLayout::Style(Label1, Labelpok, SkyBlue);
 }
 
@@ -163,7 +165,7 @@ void TForm1::Timer1Timer() {
     StepBoard(DrawCell);
     // Wraps at the 32-bit limit, as the counter always has, without signed overflow.
     Generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(Generation) + 1U);
-    LabelLayout::ShowCount(Labelpok, QString::number(Generation));
+    ShowCount(QString::number(Generation));
     Timer1->SetInterval(RunningInterval);
 }
 
@@ -175,7 +177,13 @@ void TForm1::PrepareBoard() {
     ClearBoard();
     BoardReady = true;
     Timer1->SetEnabled(false);
-    LabelLayout::ShowCount(Labelpok, QString());
+    ShowCount(QString());
+}
+
+void TForm1::ShowCount(const QString& text) {
+    const QRect was = Labelpok->geometry();
+    LabelLayout::ShowCount(Labelpok, text);
+    Client->CountChanged(was);
 }
 
 void TForm1::RedrawBoard() {

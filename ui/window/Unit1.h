@@ -82,6 +82,7 @@ class TForm1 : public QMainWindow {
     QAction* AddCommand(QWidget* menu, const QString& caption, void (TForm1::*handler)());
 
     void PrepareBoard();
+    void ShowCount(const QString& text); // and its repaint, where it was and where it is
     void RedrawBoard();
     void ChooseColor(int index);
     void ShowError(const QString& text);
