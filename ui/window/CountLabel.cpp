@@ -113,9 +113,13 @@ bool CountLabel::Arrange(const QString& text) {
     return true;
 }
 
-// A plain label's text at the left of its contents and centred in their height.
+// A plain label's text at the left of its contents and centred in their height, kept to the box
+// as a label's own painting is: a glyph's edge past it would stay when the next count repaints
+// the box alone.
 void CountLabel::Paint(QPainter& painter) {
     const QRect contents = contentsRect().translated(pos());
+    painter.save();
+    painter.setClipRect(geometry(), Qt::IntersectClip);
     painter.setPen(palette().color(foregroundRole()));
     if (!isEnabled() || !Arrange(text())) {
         painter.setFont(font());
@@ -123,8 +127,9 @@ void CountLabel::Paint(QPainter& painter) {
                               QStyle::visualAlignment(layoutDirection(), alignment()) |
                                   Qt::TextForceLeftToRight,
                               palette(), isEnabled(), text(), foregroundRole());
-        return;
+    } else {
+        painter.drawGlyphRun(
+            QPointF(contents.x(), contents.y() + (contents.height() - lineHeight_) / 2), run_);
     }
-    painter.drawGlyphRun(
-        QPointF(contents.x(), contents.y() + (contents.height() - lineHeight_) / 2), run_);
+    painter.restore();
 }
