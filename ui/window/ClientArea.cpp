@@ -33,8 +33,9 @@ QRect ClientArea::ToLogical(const QRect& device) const {
             int(std::ceil((device.top() + device.height()) / d)) - top};
 }
 
+// The count's box keeps its corner while its text changes, so the two boxes make one rectangle.
 void ClientArea::CountChanged(const QRect& was) {
-    update(QRegion(was) + count_->geometry());
+    update(was.united(count_->geometry()));
 }
 
 void ClientArea::UpdatePicture(const QRegion& device) {
