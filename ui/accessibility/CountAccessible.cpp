@@ -46,5 +46,5 @@ QRect CountAccessible::rect() const {
     if (board == nullptr || !board->isVisible()) {
         return {};
     }
-    return {board->mapToGlobal(count->pos()), count->size()};
+    return {count->mapToGlobal(QPoint(0, 0)), count->size()};
 }

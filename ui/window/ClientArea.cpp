@@ -1,5 +1,7 @@
 #include "ClientArea.h"
 
+#include "CountLabel.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>

@@ -10,13 +10,14 @@
 #pragma once
 
 #include "BoardCursor.h"
-#include "CountLabel.h"
 #include "painter.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <optional>
+
+class CountLabel;
 
 class ClientArea : public QWidget {
     Q_OBJECT
