@@ -65,8 +65,10 @@ const QStringList Blinker{"click 4 5", "click 5 5", "click 6 5"};
 // Collects what a widget is asked to paint.
 struct PaintRegions : QObject {
     QRegion painted;
+    int passes = 0;
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
+            ++passes;
             painted += static_cast<QPaintEvent*>(event)->region();
         }
         return false;
@@ -159,8 +161,9 @@ class GameTest : public QObject {
         QCOMPARE(game.Disc(0, 0), White);
     }
 
-    // A tick repaints the discs that changed and the count's box, in the client area's one pass,
-    // not the board around them, nor the caption beside the count. Within a row the repaint may
+    // A tick repaints the discs that changed and the count's box, in the client area's one pass
+    // before the tick returns, not the board around them, nor the caption beside the count; no
+    // later pass follows it. Within a row the repaint may
     // join changed discs across the few between them, which costs less than a rectangle more;
     // rows without a change stay.
     void tickRepaintsOnlyWhatChanged() {
@@ -174,7 +177,9 @@ class GameTest : public QObject {
         form.Client->installEventFilter(&regions);
         form.Label1->installEventFilter(&caption);
         game.Tick();
-        QTRY_VERIFY(!regions.painted.isEmpty());
+        QCOMPARE(regions.passes, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(regions.passes, 1);
         const auto box = [](int c, int r) { return UnitGeometry.DiscBox(c, r); };
         for (auto [c, r] : {std::pair{4, 5}, {6, 5}, {5, 4}, {5, 6}}) {
             QVERIFY(regions.painted.contains(box(c, r)));

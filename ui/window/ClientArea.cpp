@@ -37,19 +37,38 @@ QRect ClientArea::ToLogical(const QRect& device) const {
 
 // The count's box keeps its corner while its text changes, so the two boxes make one rectangle.
 void ClientArea::CountChanged(const QRect& was) {
-    update(was.united(count_->geometry()));
+    Schedule(was.united(count_->geometry()));
 }
 
 void ClientArea::UpdatePicture(const QRegion& device) {
     if (devicePixelRatio_ == 1) {
-        update(device);
+        Schedule(device);
         return;
     }
     QRegion logical;
     for (const QRect& rect : device) {
         logical += ToLogical(rect);
     }
-    update(logical);
+    Schedule(logical);
+}
+
+void ClientArea::Schedule(const QRegion& logical) {
+    if (drawings_ > 0) {
+        pending_ += logical;
+    } else {
+        update(logical);
+    }
+}
+
+// Painted before the handler returns, not at the event loop's next turn: a tick then costs no
+// posted event and no turn of the loop for it. Where the window is hidden or not on the screen,
+// Qt keeps the region for later, as it would an update's.
+void ClientArea::EndDrawing() {
+    UpdatePicture(surface_.TakeChanged());
+    if (--drawings_ == 0) {
+        repaint(pending_);
+        pending_ = QRegion();
+    }
 }
 
 // Where the painter paints into an image of the window's pixels at this area's scale, whole

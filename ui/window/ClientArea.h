@@ -51,13 +51,16 @@ class ClientArea : public QWidget {
     QSize sizeHint() const override; // the board's and the labels', in logical pixels
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // While one lives, the painter draws on this area's board; when it goes, the area schedules
-    // one repaint of what changed, not per disc, and says that it drew.
+    // While one lives, the painter draws on this area's board, and a new count's repaint waits
+    // for it. When the last goes, the area repaints what changed at once, the discs and the
+    // count's box in one pass, not per disc, and says that it drew.
     class Drawing {
       public:
-        explicit Drawing(ClientArea& area) : area_(area), binding_(area.surface_) {}
+        explicit Drawing(ClientArea& area) : area_(area), binding_(area.surface_) {
+            ++area_.drawings_;
+        }
         ~Drawing() {
-            area_.UpdatePicture(area_.surface_.TakeChanged());
+            area_.EndDrawing();
             emit area_.Drawn();
         }
         Drawing(const Drawing&) = delete;
@@ -99,6 +102,8 @@ class ClientArea : public QWidget {
   private:
     QRect ToLogical(const QRect& device) const;
     void UpdatePicture(const QRegion& device); // schedules a repaint of those board pixels
+    void Schedule(const QRegion& logical);     // with the drawing under way, if one is
+    void EndDrawing();
     bool BoardKey(int key, Qt::KeyboardModifiers modifiers); // false for a key it does not use
     void ShowCursor(bool shown);
     // The window's own pixels that painter paints on, where this area's pixel (0, 0) is there, as
@@ -120,5 +125,7 @@ class ClientArea : public QWidget {
     bool pressed_ = false;
     BoardCursor cursor_;
     CountLabel* count_ = nullptr;
+    int drawings_ = 0;
+    QRegion pending_; // logical: what the drawings under way changed
     bool painted_ = false;
 };
