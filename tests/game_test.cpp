@@ -163,9 +163,8 @@ class GameTest : public QObject {
 
     // A tick repaints the discs that changed and the count's box, in the client area's one pass
     // before the tick returns, not the board around them, nor the caption beside the count; no
-    // later pass follows it. Within a row the repaint may
-    // join changed discs across the few between them, which costs less than a rectangle more;
-    // rows without a change stay.
+    // later pass follows it. Within a row the repaint may join changed discs across the few
+    // between them, which costs less than a rectangle more; rows without a change stay.
     void tickRepaintsOnlyWhatChanged() {
         PaintRegions regions, caption;
         GameFixture game;
