@@ -9,6 +9,7 @@
 #include "WindowsWindow.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -74,6 +75,28 @@ struct PaintRegions : QObject {
         return false;
     }
 };
+
+// The window's own pixels, where the game paints; a colour that the game never paints marks
+// them before a paint, to show what it covered.
+constexpr QRgb Unpainted = 0xffff00ff;
+QImage& WindowPixels(TForm1& form) {
+    return *static_cast<QImage*>(form.backingStore()->paintDevice());
+}
+void MarkWindowPixels(TForm1& form) {
+    WindowPixels(form).fill(Unpainted);
+}
+// How many of the client area's logical pixels in rect still hold the mark.
+int StillMarked(TForm1& form, const QRect& rect) {
+    const QImage& pixels = WindowPixels(form);
+    const QRect inWindow = rect.translated(form.Client->mapTo(&form, QPoint(0, 0)));
+    int marked = 0;
+    for (int y = inWindow.top(); y <= inWindow.bottom(); ++y) {
+        for (int x = inWindow.left(); x <= inWindow.right(); ++x) {
+            marked += pixels.pixel(x, y) == Unpainted ? 1 : 0;
+        }
+    }
+    return marked;
+}
 
 } // namespace
 
@@ -161,12 +184,13 @@ class GameTest : public QObject {
         QCOMPARE(game.Disc(0, 0), White);
     }
 
-    // A tick repaints the discs that changed and the count's box, in the client area's one pass
-    // before the tick returns, not the board around them, nor the caption beside the count; no
-    // later pass follows it. Within a row the repaint may join changed discs across the few
-    // between them, which costs less than a rectangle more; rows without a change stay.
+    // A tick paints the discs that changed and the count's box straight into the window's pixels
+    // before it returns, with no paint event of a widget's and none after it; not the board
+    // around them, nor the caption beside the count. Within a row the repaint may join changed
+    // discs across the few between them, which costs less than a rectangle more; rows without a
+    // change stay.
     void tickRepaintsOnlyWhatChanged() {
-        PaintRegions regions, caption;
+        PaintRegions regions;
         GameFixture game;
         TForm1& form = *game.form;
         form.show();
@@ -174,20 +198,63 @@ class GameTest : public QObject {
         Play(game, QStringList{"points"} + Blinker + QStringList{"start"});
         QCoreApplication::processEvents();
         form.Client->installEventFilter(&regions);
-        form.Label1->installEventFilter(&caption);
+        MarkWindowPixels(form);
         game.Tick();
-        QCOMPARE(regions.passes, 1);
+        const QImage ticked = WindowPixels(form).copy();
         QCoreApplication::processEvents();
-        QCOMPARE(regions.passes, 1);
+        QCOMPARE(regions.passes, 0);
+        QVERIFY(WindowPixels(form) == ticked);
         const auto box = [](int c, int r) { return UnitGeometry.DiscBox(c, r); };
         for (auto [c, r] : {std::pair{4, 5}, {6, 5}, {5, 4}, {5, 6}}) {
-            QVERIFY(regions.painted.contains(box(c, r)));
+            QCOMPARE(StillMarked(form, box(c, r)), 0);
         }
         for (auto [c, r] : {std::pair{5, 3}, {5, 7}, {20, 20}}) {
-            QVERIFY(!regions.painted.intersects(box(c, r)));
+            const QRect disc = box(c, r);
+            QCOMPARE(StillMarked(form, disc), disc.width() * disc.height());
         }
-        QVERIFY(regions.painted.contains(form.Labelpok->geometry()));
-        QVERIFY(caption.painted.isEmpty());
+        QCOMPARE(StillMarked(form, form.Labelpok->geometry()), 0);
+        const QRect caption = form.Label1->geometry().adjusted( // its column under the count's
+            0, 0, std::min(0, form.Labelpok->x() - 1 - form.Label1->geometry().right()), 0);
+        QCOMPARE(StillMarked(form, caption), caption.width() * caption.height());
+    }
+
+    // What a tick paints straight into the window's pixels is what Qt's repaint of the whole area
+    // paints there: with the keyboard's cursor on a cell that changes, at the screen's pixels, at
+    // a fractional scale, and zoomed.
+    void tickPaintsWhatARepaintPaints_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("1") << 1.0 << 1.0;
+        QTest::newRow("1.5") << 1.5 << 1.0;
+        QTest::newRow("zoom 0.8") << 1.0 << 0.8;
+    }
+    void tickPaintsWhatARepaintPaints() {
+        QFETCH(double, ratio);
+        QFETCH(double, zoom);
+        GameFixture game;
+        TForm1& form = *game.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ApplyScale(ratio, zoom);
+        Play(game, QStringList{"points"} + Blinker + QStringList{"start"});
+        for (int step = 0; step < 4; ++step) { // the cursor onto the blinker's end, (4, 5)
+            QTest::keyClick(form.Client, Qt::Key_Right);
+        }
+        for (int step = 0; step < 5; ++step) {
+            QTest::keyClick(form.Client, Qt::Key_Down);
+        }
+        QVERIFY(form.Client->Cursor().Shown());
+        QCOMPARE(form.Client->Cursor().Column(), 4);
+        QCOMPARE(form.Client->Cursor().Row(), 5);
+        QCoreApplication::processEvents();
+        const QRect area(form.Client->mapTo(&form, QPoint(0, 0)), form.Client->size());
+        for (int tick = 0; tick < 2; ++tick) {
+            game.Tick();
+            const QImage ticked = WindowPixels(form).copy(area);
+            form.Client->repaint();
+            QVERIFY2(WindowPixels(form).copy(area) == ticked,
+                     qPrintable(QString("tick %1").arg(tick)));
+        }
     }
 
     // What the window's own pixels show after every tick of a busy board, painted straight into
@@ -1009,12 +1076,9 @@ class GameTest : public QObject {
         QCoreApplication::processEvents();
         const BoardGeometry& geometry = form.Client->Geometry();
         for (auto [c, r] : {std::pair{0, 0}, {7, 3}, {13, 11}, {31, 24}}) {
-            PaintRegions regions;
-            form.Client->installEventFilter(&regions);
+            MarkWindowPixels(form);
             const QRect box = geometry.DiscBox(c, r); // the picture's pixels
             form.FormClick(c, r);
-            QTRY_VERIFY(!regions.painted.isEmpty());
-            form.Client->removeEventFilter(&regions);
             // The logical pixels where the box's corner pixels start and end: at a scale such
             // as 2.21 the last pixel reaches into the next logical one.
             const auto first = [ratio](int pixel) { return qFloor(pixel / ratio); };
@@ -1023,7 +1087,7 @@ class GameTest : public QObject {
             const int ys[] = {first(box.top()), first(box.bottom()), last(box.bottom())};
             for (const int x : xs) {
                 for (const int y : ys) {
-                    QVERIFY2(regions.painted.contains(QPoint(x, y)),
+                    QVERIFY2(StillMarked(form, QRect(x, y, 1, 1)) == 0,
                              qPrintable(QString("cell %1, %2: logical pixel %3, %4 not repainted")
                                             .arg(c)
                                             .arg(r)

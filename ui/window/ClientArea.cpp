@@ -2,10 +2,12 @@
 
 #include "CountLabel.h"
 
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 
@@ -61,14 +63,65 @@ void ClientArea::Schedule(const QRegion& logical) {
 }
 
 // Painted before the handler returns, not at the event loop's next turn: a tick then costs no
-// posted event and no turn of the loop for it. Where the window is hidden or not on the screen,
-// Qt keeps the region for later, as it would an update's.
+// posted event and no turn of the loop for it.
 void ClientArea::EndDrawing() {
     UpdatePicture(surface_.TakeChanged());
     if (--drawings_ == 0) {
-        repaint(pending_);
+        if (!PaintIntoStore(pending_)) {
+            repaint(pending_);
+        }
         pending_ = QRegion();
     }
+}
+
+// Paints the region straight into the window's backing store and shows it with one flush, as
+// Qt's repaint would, without Qt's pass over the window's widgets to find what lies there: this
+// area alone does, and it paints every pixel of it. False where Qt must see to it: the area
+// hidden, covered in part or under a label of its own, the window not on the screen or its store
+// not yet of its size. Qt then repaints it, or keeps the region for later as it keeps an
+// update's.
+bool ClientArea::PaintIntoStore(QRegion logical) {
+    if (logical.isEmpty()) {
+        return true;
+    }
+    QWidget* top = window();
+    QBackingStore* store = top->backingStore();
+    QWindow* shown = top->windowHandle();
+    if (store == nullptr || shown == nullptr || !shown->isExposed() || !isVisible() ||
+        !updatesEnabled() || store->size() != top->size() ||
+        !visibleRegion().contains(logical.boundingRect())) {
+        return false;
+    }
+    for (const QObject* child : children()) { // a label on the area paints itself, in its mask
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget == nullptr || !widget->isVisible()) {
+            continue;
+        }
+        const QRegion mask = widget->mask();
+        if (mask.isEmpty() ? logical.intersects(widget->geometry())
+                           : logical.intersects(mask.translated(widget->pos()))) {
+            return false;
+        }
+    }
+    // With no clip of Qt's, a count or cursor that the region touches is painted whole, over its
+    // background painted anew.
+    for (const QRect& whole : {count_ != nullptr ? count_->geometry() : QRect(),
+                               cursor_.Shown() ? ToLogical(cursor_.Rect(Geometry())) : QRect()}) {
+        if (logical.intersects(whole)) {
+            logical += whole;
+        }
+    }
+    const QPoint offset = mapTo(top, QPoint(0, 0));
+    const QRegion inWindow = logical.translated(offset);
+    store->beginPaint(inWindow);
+    {
+        QPainter painter(store->paintDevice());
+        painter.translate(offset);
+        Paint(painter, logical);
+    }
+    store->endPaint();
+    store->flush(inWindow, shown);
+    return true;
 }
 
 // Where the painter paints into an image of the window's pixels at this area's scale, whole
@@ -109,13 +162,19 @@ void ClientArea::PaintArea(BoardCanvas& canvas, const QRect& area) const {
     PaintSurface(surface_, canvas, area);
 }
 
-// Only the rectangles asked for, after a tick the discs that changed, painted pixel for pixel: the
-// painter works in the screen's own pixels here.
 void ClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    Paint(painter, event->region());
+}
+
+// Only the rectangles asked for, after a tick the discs that changed, painted pixel for pixel: the
+// painter works in the screen's own pixels here.
+void ClientArea::Paint(QPainter& painter, const QRegion& region) {
     const std::optional<Target> target = TargetOf(painter);
     const double d = devicePixelRatio_;
-    for (const QRect& logical : event->region()) {
+    // The screen's pixels of this area, wherever the painter has the area's corner.
+    const QTransform inPixels = QTransform::fromScale(1 / d, 1 / d) * painter.worldTransform();
+    for (const QRect& logical : region) {
         // The pixels that Qt's clip gives this rectangle: each edge scaled and rounded.
         const QRect area(QPoint(qRound(logical.left() * d), qRound(logical.top() * d)),
                          QPoint(qRound((logical.left() + logical.width()) * d) - 1,
@@ -138,18 +197,21 @@ void ClientArea::paintEvent(QPaintEvent* event) {
                               picture.bytesPerLine() / qsizetype(sizeof(QRgb)), area);
             PaintArea(canvas_, area);
             painter.save();
-            painter.setWorldTransform(QTransform::fromScale(1 / d, 1 / d));
+            painter.setWorldTransform(inPixels);
             painter.drawImage(area.topLeft(), picture);
             painter.restore();
         }
     }
     canvas_.SetTarget(nullptr, 0, QRect());
-    if (count_ != nullptr && event->region().intersects(count_->geometry())) {
+    if (count_ != nullptr && region.intersects(count_->geometry())) {
+        painter.save();
+        painter.setClipRect(count_->geometry(), Qt::IntersectClip); // its glyphs stay in its box
         count_->Paint(painter);
+        painter.restore();
     }
     const QRect cursor = cursor_.Rect(Geometry());
-    if (cursor_.Shown() && event->region().intersects(ToLogical(cursor))) {
-        painter.setWorldTransform(QTransform::fromScale(1 / d, 1 / d));
+    if (cursor_.Shown() && region.intersects(ToLogical(cursor))) {
+        painter.setWorldTransform(inPixels);
         cursor_.Paint(painter, Geometry());
     }
     if (!painted_) {

@@ -104,6 +104,8 @@ class ClientArea : public QWidget {
     void UpdatePicture(const QRegion& device); // schedules a repaint of those board pixels
     void Schedule(const QRegion& logical);     // with the drawing under way, if one is
     void EndDrawing();
+    bool PaintIntoStore(QRegion logical);
+    void Paint(QPainter& painter, const QRegion& region);    // region: logical, of this area
     bool BoardKey(int key, Qt::KeyboardModifiers modifiers); // false for a key it does not use
     void ShowCursor(bool shown);
     // The window's own pixels that painter paints on, where this area's pixel (0, 0) is there, as
