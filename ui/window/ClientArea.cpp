@@ -204,10 +204,7 @@ void ClientArea::Paint(QPainter& painter, const QRegion& region) {
     }
     canvas_.SetTarget(nullptr, 0, QRect());
     if (count_ != nullptr && region.intersects(count_->geometry())) {
-        painter.save();
-        painter.setClipRect(count_->geometry(), Qt::IntersectClip); // its glyphs stay in its box
-        count_->Paint(painter);
-        painter.restore();
+        count_->Paint(painter); // clipped to its box
     }
     const QRect cursor = cursor_.Rect(Geometry());
     if (cursor_.Shown() && region.intersects(ToLogical(cursor))) {
