@@ -52,8 +52,8 @@ class ClientArea : public QWidget {
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     // While one lives, the painter draws on this area's board, and a new count's repaint waits
-    // for it. When the last goes, the area repaints what changed at once, the discs and the
-    // count's box in one pass, not per disc, and says that it drew.
+    // for it. When the last goes, the area paints what changed at once, the discs and the count's
+    // box in one pass and one flush, not per disc, and says that it drew.
     class Drawing {
       public:
         explicit Drawing(ClientArea& area) : area_(area), binding_(area.surface_) {
@@ -104,7 +104,7 @@ class ClientArea : public QWidget {
     void UpdatePicture(const QRegion& device); // schedules a repaint of those board pixels
     void Schedule(const QRegion& logical);     // with the drawing under way, if one is
     void EndDrawing();
-    bool PaintIntoStore(QRegion logical);
+    bool PaintIntoStore(QRegion logical);                    // false where Qt must repaint it
     void Paint(QPainter& painter, const QRegion& region);    // region: logical, of this area
     bool BoardKey(int key, Qt::KeyboardModifiers modifiers); // false for a key it does not use
     void ShowCursor(bool shown);
