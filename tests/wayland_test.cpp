@@ -191,6 +191,25 @@ class WaylandTest : public QObject {
         QVERIFY(WaitFor([this] { return GliderAt(1); }));
     }
 
+    // A double click on the title bar that Qt draws maximises the window, and another one
+    // restores it, as a double click on a title bar does on every desktop; the game runs on.
+    // First of the window's maximises: there a restore that took the own size too soon was a
+    // protocol error to weston, which ended the game.
+    void titleBarDoubleClickMaximisesAndRestores() {
+        const auto doubleClick = [this] {
+            // The title, left of the buttons, above the menu bar; the two clicks in one burst,
+            // well within a double click's interval however loaded the machine.
+            x11::MoveTo(client_.topLeft() + QPoint(150, -33));
+            Run("xdotool", {"mousedown", "1", "mouseup", "1", "mousedown", "1", "mouseup", "1"});
+        };
+        doubleClick();
+        QVERIFY(Find(QSize()));
+        QVERIFY(client_.width() > Screen.width() - 20 && client_.height() > Screen.height() - 150);
+        doubleClick();
+        QVERIFY(Find(TForm1::ClientSize));
+        QCOMPARE(life_.state(), QProcess::Running);
+    }
+
     // Maximised, the window takes the compositor's size with the board at its top left and
     // clicks finding their cells; restored, it has its own size again. The game ticks on.
     void maximisedAndRestored_data() {
@@ -217,22 +236,6 @@ class WaylandTest : public QObject {
         byButton ? ClickMaximize() : CompositorMaximize();
         QVERIFY(Find(TForm1::ClientSize));
         QVERIFY(WaitFor([this] { return BoardAtTopLeft(); }));
-        QCOMPARE(life_.state(), QProcess::Running);
-    }
-
-    // A double click on the title bar that Qt draws maximises the window, and another one
-    // restores it, as a double click on a title bar does on every desktop.
-    void titleBarDoubleClickMaximisesAndRestores() {
-        const auto doubleClick = [this] {
-            // The title, left of the buttons, above the menu bar.
-            x11::MoveTo(client_.topLeft() + QPoint(150, -33));
-            Run("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
-        };
-        doubleClick();
-        QVERIFY(Find(QSize()));
-        QVERIFY(client_.width() > Screen.width() - 20 && client_.height() > Screen.height() - 150);
-        doubleClick();
-        QVERIFY(Find(TForm1::ClientSize));
         QCOMPARE(life_.state(), QProcess::Running);
     }
 

@@ -162,16 +162,13 @@ class TitleBarClicks : public QObject {
             return;
         }
         last_.reset(); // a third press begins another double click
-        // After the events in hand: the window's state is Qt's to change, not the dispatch's.
+        // After the events in hand: the window's state is Qt's to change, not the dispatch's. The
+        // state alone, as Qt's maximise button asks for it: showNormal() would show the window
+        // again too, and the window, shown, takes its own size before the compositor has let the
+        // maximised state go, which weston ends as a protocol error, and the game with it.
         QMetaObject::invokeMethod(
             this,
-            [this] {
-                if (window_->windowStates() & Qt::WindowMaximized) {
-                    window_->showNormal();
-                } else {
-                    window_->showMaximized();
-                }
-            },
+            [this] { window_->setWindowStates(window_->windowStates() ^ Qt::WindowMaximized); },
             Qt::QueuedConnection);
     }
 
