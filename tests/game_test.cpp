@@ -213,8 +213,9 @@ class GameTest : public QObject {
             QCOMPARE(StillMarked(form, disc), disc.width() * disc.height());
         }
         QCOMPARE(StillMarked(form, form.Labelpok->geometry()), 0);
-        const QRect caption = form.Label1->geometry().adjusted( // its column under the count's
-            0, 0, std::min(0, form.Labelpok->x() - 1 - form.Label1->geometry().right()), 0);
+        const QRect label = form.Label1->geometry(); // less its column under the count's box
+        const QRect caption(label.topLeft(), QPoint(std::min(label.right(), form.Labelpok->x() - 1),
+                                                    label.bottom()));
         QCOMPARE(StillMarked(form, caption), caption.width() * caption.height());
     }
 
